@@ -1,0 +1,89 @@
+#pragma once
+// Every message box, file dialog and link of both programs goes through this
+// one replaceable set of functions, so tests script the answers and record
+// what was shown, and nothing ever blocks on a modal box in a test.
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+enum class BoxKind { Error, Confirm, Unhandled };
+
+struct BoxRequest {
+    BoxKind kind;
+    QString title;
+    QString text;
+};
+
+struct FileRequest {
+    bool save = false;        // save dialog (else open)
+    QString title;            // empty: the platform's default title
+    QString directory;        // folder to open in
+    QString fileName;         // name offered (may be a pattern like "*.lnr")
+    QString filterName;       // shown name of the one filter entry
+    QString filterPattern;    // its pattern, e.g. "*.vtx"
+    QString defaultExtension; // added when the chosen name has none
+    bool overwritePrompt = false;
+    bool mustExist = false;
+};
+
+// The functions behind the seam. The default set shows real Qt dialogs.
+struct DialogBackend {
+    // Error: icon, one OK. Confirm: question, Yes/No, returns true for Yes.
+    // Unhandled: the box for run-time errors.
+    std::function<bool(QWidget* parent, const BoxRequest&)> box;
+    // Returns the chosen absolute path, or nullopt when cancelled.
+    std::function<std::optional<QString>(QWidget* parent, const FileRequest&)> file;
+    std::function<void(const QString& target)> openLink;
+};
+
+// Installs a backend (tests); returns the previous one.
+DialogBackend setDialogBackend(DialogBackend backend);
+const DialogBackend& dialogBackend();
+
+// The platform's error box: title "Error", error icon, "OK".
+void showError(QWidget* parent, const QString& text);
+// The platform's confirmation box: title "Confirm", question icon, "&Yes" and
+// "&No". True only for Yes.
+bool askYesNo(QWidget* parent, const QString& text);
+// The box for unhandled errors: the application title as title, error icon,
+// "OK", the message with a full stop added (core::displayText).
+void showUnhandled(QWidget* parent, const std::exception& error);
+// Asks the desktop to open a web or mailto: target; the result is ignored.
+// Never goes through a shell.
+void OpenLink(const QString& target);
+
+// An open or save dialog component that remembers the name last chosen and
+// offers it next time, adds the default extension, and opens in the user's
+// home folder until the user has chosen another.
+class FileDialog {
+public:
+    explicit FileDialog(bool save) { request_.save = save; }
+    QString Title;
+    QString DefaultExt;
+    QString FileName;
+    QString FilterName;
+    QString FilterPattern;
+    bool OverwritePrompt = false;
+    bool MustExist = false;
+    // Shows the dialog; on confirmation FileName holds the full path.
+    bool Execute(QWidget* parent);
+
+private:
+    FileRequest request_;
+    QString directory_;
+};
+
+// Runs a handler; a run-time error (any std::exception) that escapes it is
+// shown in the box for unhandled errors. What the handler changed before the
+// error stays.
+void guarded(QWidget* parent, const std::function<void()>& handler);
+
+} // namespace ui

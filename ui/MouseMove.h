@@ -1,0 +1,16 @@
+#pragma once
+// Mouse-move handlers for ordinary controls: Qt only reports movements
+// without a pressed button to widgets that track the mouse, and a child
+// widget swallows them. This installs an event filter that does both.
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// Calls handler(x, y) (widget coordinates) on every mouse movement over
+// widget, with or without a pressed button.
+void onMouseMove(QWidget* widget, std::function<void(int x, int y)> handler);
+
+} // namespace ui
