@@ -14,6 +14,8 @@ std::int64_t roundHalfAway(long double x);
 
 // "div": integer division truncating toward zero (what C++ '/' does; named
 // so that the intent is visible where the programs' formulas use it).
-constexpr std::int32_t div(std::int32_t a, std::int32_t b) { return a / b; }
+constexpr std::int32_t div(std::int32_t a, std::int32_t b) {
+    return a / b;
+}
 
 } // namespace core

@@ -1,0 +1,219 @@
+#include "core/TextFile.h"
+
+#include "core/RuntimeError.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace {
+constexpr char kCtrlZ = '\x1A';
+
+bool isSeparator(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string readWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw InOutError::fromErrno(errno, false);
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            throw InOutError::fromErrno(err, false);
+        }
+        if (n == 0)
+            break;
+        data.append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+void writeAll(int fd, const char* p, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InOutError::fromErrno(errno, true);
+        }
+        p += n;
+        size -= std::size_t(n);
+    }
+}
+} // namespace
+
+TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
+    const auto z = data_.find(kCtrlZ);
+    end_ = z == std::string::npos ? data_.size() : z;
+}
+
+TextReader TextReader::open(const std::string& path) {
+    return TextReader(readWholeFile(path));
+}
+
+TextReader TextReader::fromBytes(std::string bytes) {
+    return TextReader(std::move(bytes));
+}
+
+bool TextReader::eof() const {
+    return pos_ >= end_;
+}
+
+std::string TextReader::readLine() {
+    std::size_t i = pos_;
+    while (i < end_ && data_[i] != '\r' && data_[i] != '\n')
+        ++i;
+    std::string line = data_.substr(pos_, i - pos_);
+    pos_ = i;
+    skipRestOfLine();
+    return line;
+}
+
+void TextReader::skipRestOfLine() {
+    while (pos_ < end_ && data_[pos_] != '\r' && data_[pos_] != '\n')
+        ++pos_;
+    if (pos_ < end_ && data_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < end_ && data_[pos_] == '\n')
+            ++pos_;
+    } else if (pos_ < end_ && data_[pos_] == '\n') {
+        ++pos_;
+    }
+}
+
+std::string TextReader::readTokenLine() {
+    while (pos_ < end_ && isSeparator(data_[pos_]))
+        ++pos_;
+    const std::size_t start = pos_;
+    while (pos_ < end_ && !isSeparator(data_[pos_]))
+        ++pos_;
+    std::string token = data_.substr(start, pos_ - start);
+    skipRestOfLine();
+    return token;
+}
+
+std::int32_t TextReader::readIntegerLine() {
+    const std::string token = readTokenLine();
+    if (token.empty())
+        return 0;
+    std::int32_t v = 0;
+    if (!parseInteger32(token, v))
+        throw InOutError(InOutError::InvalidNumericInput);
+    return v;
+}
+
+bool parseInteger32(std::string_view token, std::int32_t& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+    if (i == token.size())
+        return false;
+    long long v = 0;
+    for (; i < token.size(); ++i) {
+        const char c = token[i];
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT_MAX || v < INT_MIN)
+        return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+}
+
+void TextWriter::writeLine(std::string_view line) {
+    data_.append(line);
+    data_.append("\r\n");
+}
+
+AtomicFile::AtomicFile(const std::string& path) : path_(path) {
+    std::string pattern = directoryOf(path) + "/.~save-XXXXXX";
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        throw InOutError::fromErrno(errno, true);
+    tempPath_ = pattern;
+    // Keep the permissions of a file being replaced; a new file gets the
+    // usual ones (mkstemp's 0600 would hide it from other users).
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd_, mode);
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+}
+
+void AtomicFile::write(const void* data, std::size_t size) {
+    writeAll(fd_, static_cast<const char*>(data), size);
+}
+
+void AtomicFile::commit() {
+    if (::fsync(fd_) != 0 && errno != EINVAL)
+        throw InOutError::fromErrno(errno, true);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        throw InOutError::fromErrno(errno, true);
+    if (::rename(tempPath_.c_str(), path_.c_str()) != 0)
+        throw InOutError::fromErrno(errno, true);
+    tempPath_.clear();
+}
+
+void saveFileAtomically(const std::string& path, std::string_view bytes) {
+    AtomicFile file(path);
+    file.write(bytes.data(), bytes.size());
+    file.commit();
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string joinStartupPath(const std::string& directory, std::string_view name) {
+    std::string out = directory;
+    for (char c : name)
+        out.push_back(c == '\\' ? '/' : c);
+    return out;
+}
+
+} // namespace core

@@ -1,0 +1,155 @@
+#include "core/Bmp.h"
+#include "core/CodePage.h"
+#include "core/RuntimeError.h"
+#include "core/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+using namespace core;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        char pattern[] = "/tmp/core-files-XXXXXX";
+        dir = ::mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    void write(const char* name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string read(const char* name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+std::vector<std::string> allLines(std::string bytes) {
+    auto r = TextReader::fromBytes(std::move(bytes));
+    std::vector<std::string> lines;
+    while (!r.eof())
+        lines.push_back(r.readLine());
+    return lines;
+}
+
+std::string errorOf(auto f) {
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+} // namespace
+
+TEST(TextReader, LineEnds) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(allLines("a\r\nb\r\n"), (V{"a", "b"}));
+    EXPECT_EQ(allLines("a\rb\nc"), (V{"a", "b", "c"})) << "lone CR and lone LF end lines";
+    EXPECT_EQ(allLines("a\r\n\r\nb"), (V{"a", "", "b"})) << "empty line kept, last line kept";
+    EXPECT_EQ(allLines("a\r\nb\x1A"
+                       "c\r\n"),
+              (V{"a", "b"}))
+        << "Ctrl-Z ends the file";
+    EXPECT_EQ(allLines("\x1A"
+                       "abc"),
+              V{});
+    EXPECT_EQ(allLines(""), V{});
+    EXPECT_EQ(allLines("  spaced  \r\n"), (V{"  spaced  "}));
+}
+
+TEST(TextReader, WholeNumbersSkipBlanksAndIgnoreTheRestOfTheLine) {
+    auto r = TextReader::fromBytes("\r\n  \t12 rest\r\ntext\r\n-7\r\n+3x");
+    EXPECT_EQ(r.readIntegerLine(), 12);
+    EXPECT_EQ(r.readLine(), "text");
+    EXPECT_EQ(r.readIntegerLine(), -7);
+    EXPECT_EQ(errorOf([&] { r.readIntegerLine(); }), "Invalid numeric input");
+    auto atEnd = TextReader::fromBytes("5\r\n   \r\n");
+    EXPECT_EQ(atEnd.readIntegerLine(), 5);
+    EXPECT_EQ(atEnd.readIntegerLine(), 0) << "end of file reads as 0";
+}
+
+TEST(TextReader, InvalidWholeNumbers) {
+    for (const char* bytes : {"abc", "2147483648", "-2147483649", "1.5",
+                              "\xEF\xBB\xBF"
+                              "1",
+                              "-"})
+        EXPECT_EQ(errorOf([&] { TextReader::fromBytes(bytes).readIntegerLine(); }),
+                  "Invalid numeric input")
+            << bytes;
+    EXPECT_EQ(TextReader::fromBytes("-2147483648").readIntegerLine(), INT32_MIN);
+    EXPECT_EQ(TextReader::fromBytes("2147483647").readIntegerLine(), INT32_MAX);
+}
+
+TEST_F(TempDir, OpenErrors) {
+    EXPECT_EQ(errorOf([&] { TextReader::open(path("missing")); }), "File not found");
+    EXPECT_EQ(errorOf([&] { TextReader::open(dir.string()); }), "File access denied");
+    EXPECT_FALSE(fileExists(dir.string()));
+    write("there", "x");
+    EXPECT_TRUE(fileExists(path("there")));
+}
+
+TEST_F(TempDir, SaveReplacesTheFileAndLeavesNoTemporary) {
+    write("doc.txt", "old");
+    TextWriter w;
+    w.writeLine("one");
+    w.writeLine("");
+    saveFileAtomically(path("doc.txt"), w.bytes());
+    EXPECT_EQ(read("doc.txt"), "one\r\n\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(TempDir, FailedSavesKeepTheOldFile) {
+    write("doc.txt", "precious");
+    // Missing folder: nothing can be created there.
+    EXPECT_EQ(errorOf([&] { saveFileAtomically(path("nowhere/doc.txt"), "x"); }), "File not found");
+    // A file-size limit makes the write itself fail half-way.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string err =
+        errorOf([&] { saveFileAtomically(path("doc.txt"), "longer than four"); });
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(err, "Disk write error");
+    EXPECT_EQ(read("doc.txt"), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "temporary removed";
+}
+
+TEST(StartupPath, BackslashesBecomeSeparators) {
+    EXPECT_EQ(joinStartupPath("/opt/app", "\\Vortexa.ini"), "/opt/app/Vortexa.ini");
+    EXPECT_EQ(joinStartupPath("/opt/app", "\\lang\\cz.lng"), "/opt/app/lang/cz.lng");
+    EXPECT_EQ(joinStartupPath("/opt/app", ""), "/opt/app");
+}
+
+TEST(CodePage, Utf8PassesAndOtherBytesAreWindows1250) {
+    EXPECT_EQ(decodeAnsi("Po\xC4\x8D\xC3\xADt\xC3\xA1m"), "Počítám");
+    EXPECT_EQ(decodeAnsi("Po\xE8\xEDt\xE1m"), "Počítám");
+    EXPECT_EQ(decodeAnsi("\x8A\x8E\x9A\x9E"), "ŠŽšž");
+    EXPECT_EQ(encodeAnsi("Počítám Ř"), "Po\xE8\xEDt\xE1m \xD8");
+    EXPECT_EQ(encodeAnsi("€ ☺"), "\x80 ?");
+    EXPECT_FALSE(isValidUtf8("\xC0\x80"));
+}
+
+TEST_F(TempDir, BmpKeepsEveryColour) {
+    Bitmap b(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            b.setPixel(x, y, Colour(0x010203 * (x + 1) + 0x400000 * y));
+    saveBmp(path("p.bmp"), b);
+    EXPECT_EQ(loadBmp(path("p.bmp")), b);
+    const std::string bytes = read("p.bmp");
+    ASSERT_EQ(bytes.size(), 54u + 3 * 16);          // rows of 15 bytes padded to 16
+    EXPECT_EQ(bytes.substr(54, 3), "\x81\x02\x03"); // bottom-left pixel, blue first
+}
