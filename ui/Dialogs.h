@@ -8,8 +8,11 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -48,6 +51,11 @@ struct DialogBackend {
 DialogBackend setDialogBackend(DialogBackend backend);
 const DialogBackend& dialogBackend();
 
+// The default backend's dialogs, built but not shown, so that their titles,
+// buttons and options can be checked without a modal loop.
+std::unique_ptr<QMessageBox> createMessageBox(QWidget* parent, const BoxRequest& request);
+std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileRequest& request);
+
 // The platform's error box: title "Error", error icon, "OK".
 void showError(QWidget* parent, const QString& text);
 // The platform's confirmation box: title "Confirm", question icon, "&Yes" and
@@ -61,8 +69,9 @@ void showUnhandled(QWidget* parent, const std::exception& error);
 void OpenLink(const QString& target);
 
 // An open or save dialog component that remembers the name last chosen and
-// offers it next time, adds the default extension, and opens in the user's
-// home folder until the user has chosen another.
+// offers it next time, adds the default extension (a name whose last part
+// has no dot gets ".DefaultExt"), and opens in the user's home folder until
+// the user has chosen a file, then in that file's folder.
 class FileDialog {
 public:
     explicit FileDialog(bool save) { request_.save = save; }

@@ -10,7 +10,8 @@ class QWidget;
 namespace ui {
 
 // Calls handler(x, y) (widget coordinates) on every mouse movement over
-// widget, with or without a pressed button.
+// widget, with or without a pressed button. The widget's own mouse events no
+// longer travel on to its parent, so the parent's handler stays quiet over it.
 void onMouseMove(QWidget* widget, std::function<void(int x, int y)> handler);
 
 } // namespace ui

@@ -12,7 +12,8 @@ void initDecimalSeparatorFromLocale();
 // The design font: the default UI font at the pixel size of "MS Sans Serif"
 // height -11.
 void applyDesignFont(QWidget* widget, int pixelSize = 11);
-// The application title shown by the box for unhandled errors.
+// The application title shown by the box for unhandled errors (until set:
+// the application name).
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
 // The process's current directory without a trailing separator.

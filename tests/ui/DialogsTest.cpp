@@ -1,0 +1,244 @@
+#include "ui/Dialogs.h"
+#include "ui/Handler.h"
+#include "ui/Platform.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Records every box, file dialog and link, and answers from a script.
+class ScriptedDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = ui::setDialogBackend(
+            ui::DialogBackend{[this](QWidget*, const ui::BoxRequest& r) {
+                                  boxes.push_back(r);
+                                  return answerYes;
+                              },
+                              [this](QWidget*, const ui::FileRequest& r) -> std::optional<QString> {
+                                  files.push_back(r);
+                                  if (chosen.empty())
+                                      return std::nullopt;
+                                  auto next = chosen.front();
+                                  chosen.pop_front();
+                                  return next;
+                              },
+                              [this](const QString& target) { links.push_back(target); }});
+    }
+    void TearDown() override { ui::setDialogBackend(previous_); }
+
+    bool answerYes = false;
+    std::deque<std::optional<QString>> chosen;
+    std::vector<ui::BoxRequest> boxes;
+    std::vector<ui::FileRequest> files;
+    std::vector<QString> links;
+
+private:
+    ui::DialogBackend previous_;
+};
+
+TEST_F(ScriptedDialogs, BoxesHaveTheirTitlesAndOnlyYesConfirms) {
+    struct Row {
+        const char* tag;
+        bool isConfirm;
+        bool userSaysYes;
+        bool expectedResult;
+        ui::BoxKind kind;
+        const char* title;
+    };
+    const Row rows[] = {
+        {"error box", false, true, false, ui::BoxKind::Error, "Error"},
+        {"confirm answered yes", true, true, true, ui::BoxKind::Confirm, "Confirm"},
+        {"confirm answered no", true, false, false, ui::BoxKind::Confirm, "Confirm"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        boxes.clear();
+        answerYes = row.userSaysYes;
+        bool result = false;
+        if (row.isConfirm)
+            result = ui::askYesNo(nullptr, QStringLiteral("Ukončit?"));
+        else
+            ui::showError(nullptr, QStringLiteral("Ukončit?"));
+        EXPECT_EQ(result, row.expectedResult);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, row.kind);
+        EXPECT_EQ(boxes[0].title, QString::fromLatin1(row.title));
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Ukončit?"));
+    }
+}
+
+TEST_F(ScriptedDialogs, GuardedShowsAnEscapedErrorUnderTheApplicationTitle) {
+    ui::setApplicationTitle(QStringLiteral("Vortexa"));
+    int changedBeforeError = 0;
+    ui::guarded(nullptr, [&] {
+        changedBeforeError = 7;
+        throw std::runtime_error("'1,5x' is not a valid floating point value");
+    });
+    EXPECT_EQ(changedBeforeError, 7);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, ui::BoxKind::Unhandled);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Vortexa"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("'1,5x' is not a valid floating point value."));
+
+    ui::guarded(nullptr, [] {});
+    EXPECT_EQ(boxes.size(), 1u) << "a handler that ends normally shows nothing";
+}
+
+TEST_F(ScriptedDialogs, ConnectedHandlerErrorEndsOnlyThatHandler) {
+    struct Window : QWidget {
+        int clicks = 0;
+        bool lastChecked = true;
+        void Button1Click() {
+            ++clicks;
+            throw std::runtime_error("File not found");
+        }
+        void Button2Click(bool checked) { lastChecked = checked; }
+    } window;
+    QPushButton button1(&window), button2(&window);
+    ui::connectGuarded(&button1, &QPushButton::clicked, &window, &Window::Button1Click);
+    ui::connectGuarded(&button2, &QPushButton::clicked, &window, &Window::Button2Click);
+
+    button1.click();
+    button1.click();
+    EXPECT_EQ(window.clicks, 2);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("File not found."));
+
+    button2.click();
+    EXPECT_FALSE(window.lastChecked) << "the signal's argument reaches the handler";
+}
+
+TEST_F(ScriptedDialogs, OpenLinkGoesThroughTheBackend) {
+    ui::OpenLink(QStringLiteral("mailto:someone@example.org"));
+    EXPECT_EQ(links, std::vector<QString>{QStringLiteral("mailto:someone@example.org")});
+}
+
+TEST_F(ScriptedDialogs, FileDialogOffersTheLastChosenNameInItsFolder) {
+    ui::FileDialog dialog(true);
+    dialog.Title = QStringLiteral("Uložit");
+    dialog.DefaultExt = QStringLiteral("lnr");
+    dialog.FileName = QStringLiteral("*.lnr");
+    dialog.FilterName = QStringLiteral("*.lnr");
+    dialog.FilterPattern = QStringLiteral("*.lnr");
+    dialog.OverwritePrompt = true;
+
+    chosen = {QStringLiteral("/tmp/drawings/house"), std::nullopt,
+              QStringLiteral("/var/tmp/other.lnr")};
+
+    ASSERT_TRUE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/drawings/house.lnr"));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].save);
+    EXPECT_TRUE(files[0].overwritePrompt);
+    EXPECT_FALSE(files[0].mustExist);
+    EXPECT_EQ(files[0].title, QStringLiteral("Uložit"));
+    EXPECT_EQ(files[0].directory, QDir::homePath()) << "home until the user chose a file";
+    EXPECT_EQ(files[0].fileName, QStringLiteral("*.lnr"));
+    EXPECT_EQ(files[0].filterPattern, QStringLiteral("*.lnr"));
+    EXPECT_EQ(files[0].defaultExtension, QStringLiteral("lnr"));
+
+    EXPECT_FALSE(dialog.Execute(nullptr)) << "cancelled";
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/drawings/house.lnr"));
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].directory, QStringLiteral("/tmp/drawings"));
+    EXPECT_EQ(files[1].fileName, QStringLiteral("house.lnr"));
+
+    ASSERT_TRUE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/var/tmp/other.lnr"));
+    EXPECT_EQ(files[2].directory, QStringLiteral("/tmp/drawings"))
+        << "a cancel does not move the folder";
+}
+
+TEST_F(ScriptedDialogs, FileDialogAddsTheDefaultExtensionOnlyToABareName) {
+    struct Row {
+        const char* tag;
+        const char* chosen;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"bare name", "/tmp/picture", "/tmp/picture.bmp"},
+        {"own extension kept", "/tmp/picture.png", "/tmp/picture.png"},
+        {"dot in a folder name only", "/tmp/v1.2/picture", "/tmp/v1.2/picture.bmp"},
+        {"name ending in a dot", "/tmp/picture.", "/tmp/picture."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        ui::FileDialog dialog(true);
+        dialog.DefaultExt = QStringLiteral("bmp");
+        chosen = {QString::fromLatin1(row.chosen)};
+        ASSERT_TRUE(dialog.Execute(nullptr));
+        EXPECT_EQ(dialog.FileName, QString::fromLatin1(row.expected));
+    }
+}
+
+TEST(DefaultDialogs, MessageBoxesHaveThePlatformButtonsAndIcons) {
+    struct Row {
+        const char* tag;
+        ui::BoxKind kind;
+        QMessageBox::Icon icon;
+        QStringList buttonTexts;
+        QMessageBox::StandardButton escapeAnswer;
+    };
+    const Row rows[] = {
+        {"error", ui::BoxKind::Error, QMessageBox::Critical, {"OK"}, QMessageBox::Ok},
+        {"unhandled", ui::BoxKind::Unhandled, QMessageBox::Critical, {"OK"}, QMessageBox::Ok},
+        {"confirm", ui::BoxKind::Confirm, QMessageBox::Question, {"&Yes", "&No"}, QMessageBox::No},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        auto box = ui::createMessageBox(nullptr, {row.kind, "Title", "Text"});
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Title"));
+        EXPECT_EQ(box->text(), QStringLiteral("Text"));
+        EXPECT_EQ(box->icon(), row.icon);
+        QStringList texts;
+        for (QAbstractButton* b : box->buttons())
+            texts << b->text();
+        texts.sort();
+        QStringList expected = row.buttonTexts;
+        expected.sort();
+        EXPECT_EQ(texts, expected);
+        EXPECT_EQ(box->escapeButton(), box->button(row.escapeAnswer));
+    }
+}
+
+TEST(DefaultDialogs, FileDialogCarriesTheRequestedOptions) {
+    ui::FileRequest open;
+    open.filterName = QStringLiteral("*.vtx");
+    open.filterPattern = QStringLiteral("*.vtx");
+    open.defaultExtension = QStringLiteral("vtx");
+    open.directory = QDir::tempPath();
+    open.mustExist = true;
+    auto openDialog = ui::createFileDialog(nullptr, open);
+    EXPECT_EQ(openDialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(openDialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(openDialog->nameFilters(), QStringList{QStringLiteral("*.vtx (*.vtx)")});
+    EXPECT_EQ(openDialog->defaultSuffix(), QStringLiteral("vtx"));
+    EXPECT_EQ(openDialog->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
+
+    ui::FileRequest save = open;
+    save.save = true;
+    save.mustExist = false;
+    save.overwritePrompt = true;
+    save.title = QStringLiteral("Uložit jako BMP");
+    auto saveDialog = ui::createFileDialog(nullptr, save);
+    EXPECT_EQ(saveDialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(saveDialog->fileMode(), QFileDialog::AnyFile);
+    EXPECT_FALSE(saveDialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(saveDialog->windowTitle(), QStringLiteral("Uložit jako BMP"));
+
+    save.overwritePrompt = false;
+    EXPECT_TRUE(ui::createFileDialog(nullptr, save)->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "ui/Dialogs.h"
+
+#include "core/RuntimeError.h"
+#include "ui/Platform.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace ui {
+
+namespace {
+
+bool showBox(QWidget* parent, const BoxRequest& request) {
+    auto box = createMessageBox(parent, request);
+    return box->exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> showFileDialog(QWidget* parent, const FileRequest& request) {
+    auto dialog = createFileDialog(parent, request);
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    return QFileInfo(files.first()).absoluteFilePath();
+}
+
+void openWithDesktop(const QString& target) {
+    QDesktopServices::openUrl(QUrl(target));
+}
+
+DialogBackend& backend() {
+    static DialogBackend current{showBox, showFileDialog, openWithDesktop};
+    return current;
+}
+
+bool isPattern(const QString& name) {
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+} // namespace
+
+DialogBackend setDialogBackend(DialogBackend replacement) {
+    DialogBackend previous = std::move(backend());
+    backend() = std::move(replacement);
+    return previous;
+}
+
+const DialogBackend& dialogBackend() {
+    return backend();
+}
+
+std::unique_ptr<QMessageBox> createMessageBox(QWidget* parent, const BoxRequest& request) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(request.title);
+    box->setText(request.text);
+    box->setTextFormat(Qt::PlainText);
+    if (request.kind == BoxKind::Confirm) {
+        box->setIcon(QMessageBox::Question);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
+        box->button(QMessageBox::No)->setText(QStringLiteral("&No"));
+        box->setDefaultButton(QMessageBox::Yes);
+        // Escape and the close box answer No.
+        box->setEscapeButton(QMessageBox::No);
+    } else {
+        box->setIcon(QMessageBox::Critical);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Ok);
+    }
+    return box;
+}
+
+std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileRequest& request) {
+    auto dialog = std::make_unique<QFileDialog>(parent);
+    // The same widget-based dialog on every desktop, so its options hold
+    // everywhere.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.title.isEmpty())
+        dialog->setWindowTitle(request.title);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    dialog->setNameFilter(request.filterName + QStringLiteral(" (") + request.filterPattern +
+                          QLatin1Char(')'));
+    dialog->setDefaultSuffix(request.defaultExtension);
+    if (!request.directory.isEmpty())
+        dialog->setDirectory(request.directory);
+    // A pattern offered as the name is what the filter already shows.
+    if (!request.fileName.isEmpty() && !isPattern(request.fileName))
+        dialog->selectFile(request.fileName);
+    return dialog;
+}
+
+void showError(QWidget* parent, const QString& text) {
+    backend().box(parent, BoxRequest{BoxKind::Error, QStringLiteral("Error"), text});
+}
+
+bool askYesNo(QWidget* parent, const QString& text) {
+    return backend().box(parent, BoxRequest{BoxKind::Confirm, QStringLiteral("Confirm"), text});
+}
+
+void showUnhandled(QWidget* parent, const std::exception& error) {
+    const QString text = QString::fromStdString(core::displayText(error.what()));
+    backend().box(parent, BoxRequest{BoxKind::Unhandled, applicationTitle(), text});
+}
+
+void OpenLink(const QString& target) {
+    backend().openLink(target);
+}
+
+bool FileDialog::Execute(QWidget* parent) {
+    request_.title = Title;
+    request_.filterName = FilterName;
+    request_.filterPattern = FilterPattern;
+    request_.defaultExtension = DefaultExt;
+    request_.overwritePrompt = OverwritePrompt;
+    request_.mustExist = MustExist;
+
+    const QFileInfo offered(FileName);
+    if (!FileName.isEmpty() && offered.isAbsolute() && !isPattern(offered.path()))
+        request_.directory = offered.path();
+    else if (!directory_.isEmpty())
+        request_.directory = directory_;
+    else
+        request_.directory = QDir::homePath();
+    request_.fileName = offered.fileName();
+
+    const std::optional<QString> chosen = backend().file(parent, request_);
+    if (!chosen || chosen->isEmpty())
+        return false;
+
+    QString path = QFileInfo(*chosen).absoluteFilePath();
+    const QString name = QFileInfo(path).fileName();
+    if (!DefaultExt.isEmpty() && !name.contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + DefaultExt;
+    FileName = path;
+    directory_ = QFileInfo(path).path();
+    return true;
+}
+
+void guarded(QWidget* parent, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showUnhandled(parent, error);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,50 @@
+#include "ui/Platform.h"
+
+#include "core/NumberText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLocale>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+QString& title() {
+    static QString value;
+    return value;
+}
+} // namespace
+
+void initDecimalSeparatorFromLocale() {
+    const QString point = QLocale::system().decimalPoint();
+    const char c = point.isEmpty() ? '\0' : point.front().toLatin1();
+    // Number texts are 8-bit: a separator outside Latin-1 falls back to '.'.
+    core::setDecimalSeparator(c != '\0' ? c : '.');
+}
+
+void applyDesignFont(QWidget* widget, int pixelSize) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    widget->setFont(font);
+}
+
+QString applicationTitle() {
+    if (!title().isEmpty())
+        return title();
+    return QCoreApplication::applicationName();
+}
+
+void setApplicationTitle(const QString& value) {
+    title() = value;
+    // Not the display name: on X11 and Wayland Qt appends that to every
+    // window title, which would change the programs' captions and box titles.
+    QCoreApplication::setApplicationName(value);
+}
+
+QString currentDirectory() {
+    return QDir::currentPath();
+}
+
+} // namespace ui
