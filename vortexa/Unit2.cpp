@@ -1,0 +1,77 @@
+#include "vortexa/Unit2.h"
+
+#include "ui/LinkLabel.h"
+#include "ui/Platform.h"
+#include "vortexa/Settings.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+template <class W> W* place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+void setFont(QWidget* w, int pixelSize, bool bold, bool underline = false) {
+    QFont f = w->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    w->setFont(f);
+}
+
+void setTextColour(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("O programu"));
+    // A dialog border with only a close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    ui::applyDesignFont(this);
+    setFixedSize(DesignClientWidth, DesignClientHeight);
+    CreateControls();
+    connect(Button1, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { Button1Click(); }); });
+}
+
+void TForm2::CreateControls() {
+    GroupBox1 = place(new QGroupBox(QString::fromUtf8(vortexa::settings::MakerSignature), this),
+                      10, 15, 280, 345);
+    setTextColour(GroupBox1, QColor(128, 0, 0));
+    Image1 = place(new QLabel(GroupBox1), 20, 25, 32, 32);
+    Image1->setPixmap(qApp->windowIcon().pixmap(32, 32));
+    Label1 = place(new QLabel(QStringLiteral("Vortexa"), GroupBox1), 65, 31, 68, 20);
+    setFont(Label1, 16, true, true);
+    setTextColour(Label1, Qt::red);
+    Label2 = place(new QLabel(QString::fromUtf8(vortexa::settings::MakerName), GroupBox1), 20,
+                   62, 78, 16);
+    setFont(Label2, 13, true);
+    Label3 = place(new ui::LinkLabel(GroupBox1), 175, 25, 85, 13);
+    Label3->setText(QString::fromUtf8(vortexa::settings::MakerWebText));
+    Label4 = place(new ui::LinkLabel(GroupBox1), 149, 45, 111, 13);
+    Label4->setText(QString::fromUtf8(vortexa::settings::MakerEmail));
+    Label5 = place(new ui::LinkLabel(GroupBox1), 122, 65, 138, 13);
+    Label5->setText(QString::fromUtf8(vortexa::settings::CreditText));
+    for (QLabel* link : {static_cast<QLabel*>(Label3), static_cast<QLabel*>(Label4),
+                         static_cast<QLabel*>(Label5)})
+        link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ListBox1 = place(new QListWidget(GroupBox1), 10, 83, 260, 252);
+    ListBox1->setSortingEnabled(false);
+    Button1 = place(new QPushButton(QStringLiteral("&Ok"), this), 112, 370, 75, 25);
+    Button1->setDefault(true);
+    Button1->setFocus();
+}
+
+void TForm2::Button1Click() { close(); }
