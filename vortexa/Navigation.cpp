@@ -39,7 +39,9 @@ NewtonView defaultNewtonView(int imageWidth, int imageHeight) {
     return v;
 }
 
-bool frameApplies(const Frame& f) { return f.ex - f.sx > 1 && f.ey - f.sy > 1; }
+bool frameApplies(const Frame& f) {
+    return f.ex - f.sx > 1 && f.ey - f.sy > 1;
+}
 
 PlaneView selectPlane(const PlaneView& view, const Frame& f, int imageWidth, int imageHeight) {
     const Ext xFrom = view.XFrom, xTo = view.XTo, yFrom = view.YFrom, yTo = view.YTo;
@@ -94,8 +96,7 @@ PlaneView zoomOutPlane(const PlaneView& view, double aspectRatio) {
     return v;
 }
 
-Corner dragCorner(Corner start, Corner mouse, double aspectRatio, int imageWidth,
-                  int imageHeight) {
+Corner dragCorner(Corner start, Corner mouse, double aspectRatio, int imageWidth, int imageHeight) {
     const Ext a = aspectRatio;
     int x = mouse.x < start.x ? start.x : mouse.x;
     int y = mouse.y < start.y ? start.y : mouse.y;

@@ -37,8 +37,7 @@ NewtonView defaultNewtonView(int imageWidth, int imageHeight);
 bool frameApplies(const Frame& frame);
 
 // The plane rectangle that the frame covers in the old view.
-PlaneView selectPlane(const PlaneView& view, const Frame& frame, int imageWidth,
-                      int imageHeight);
+PlaneView selectPlane(const PlaneView& view, const Frame& frame, int imageWidth, int imageHeight);
 // Scales the Newton view so that the frame's width fills the image: the
 // factor k = width / (ex - sx) is held in the 6-byte form.
 NewtonView selectNewton(const NewtonView& view, const Frame& frame, int imageWidth);
@@ -55,8 +54,7 @@ PlaneView zoomOutPlane(const PlaneView& view, double aspectRatio);
 // dragging from `start`: it grows only right and down, keeps the aspect
 // ratio (unless flat), and stays inside the image (a corner may equal the
 // width or height).
-Corner dragCorner(Corner start, Corner mouse, double aspectRatio, int imageWidth,
-                  int imageHeight);
+Corner dragCorner(Corner start, Corner mouse, double aspectRatio, int imageWidth, int imageHeight);
 
 // The Newton view after the image changed from the reference size to the
 // new size: centre scaled per axis, size constant by the ratio of the side

@@ -15,7 +15,9 @@ constexpr double EscapeRadiusSquared = 4.0;
 constexpr double RootTolerance = 1e-10;
 constexpr int ProgressEvery = 10;
 
-inline bool escaped(double a, double b) { return a * a + b * b > EscapeRadiusSquared; }
+inline bool escaped(double a, double b) {
+    return a * a + b * b > EscapeRadiusSquared;
+}
 
 // z := z^2 + c, each new part stored as a double.
 inline void step(double& a, double& b, double cRe, double cIm) {

@@ -59,8 +59,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     CreateControls();
     CreateMenus();
     BindHandlers();
-    const QSize designSize(DesignClientWidth,
-                           DesignClientHeight + MainMenu1->sizeHint().height());
+    const QSize designSize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
     resize(designSize);
     setMinimumSize(designSize);
     // The hidden directory list box records the start-up directory as the
@@ -135,8 +134,7 @@ void TForm1::CreateControls() {
     RadioButton1 =
         place(new QRadioButton(QStringLiteral("Mandelbrotova"), GroupBox1), 10, 20, 113, 17);
     RadioButton2 = place(new QRadioButton(QStringLiteral("Juliova"), GroupBox1), 10, 37, 113, 17);
-    RadioButton3 =
-        place(new QRadioButton(QStringLiteral("Newtonova"), GroupBox1), 10, 54, 113, 17);
+    RadioButton3 = place(new QRadioButton(QStringLiteral("Newtonova"), GroupBox1), 10, 54, 113, 17);
     RadioButton1->setChecked(true);
 
     GroupBox2 = place(new QGroupBox(QStringLiteral("Počet iterací"), Client), 403, 126, 132, 52);
@@ -243,9 +241,9 @@ void TForm1::CreateMenus() {
     Pocitat1 = check(item(Nastaven1, QStringLiteral("&Počítat množinu ihned")), true);
     N2 = Nastaven1->addSeparator();
     Jazyk = Nastaven1->addMenu(QStringLiteral("&Jazyk"));
-    QAction** slots[] = {&Jazyk1, &Jazyk2, &Jazyk3, &Jazyk4, &Jazyk5,
-                         &Jazyk6, &Jazyk7, &Jazyk8, &Jazyk9, &Jazyk10};
-    for (QAction** slot : slots)
+    QAction** languageItems[] = {&Jazyk1, &Jazyk2, &Jazyk3, &Jazyk4, &Jazyk5,
+                                 &Jazyk6, &Jazyk7, &Jazyk8, &Jazyk9, &Jazyk10};
+    for (QAction** slot : languageItems)
         *slot = check(item(Jazyk, QString()), false);
     Zobrazit = Nastaven1->addMenu(QStringLiteral("&Zobrazit"));
     Zobrazit1 = check(item(Zobrazit, QStringLiteral("&Pracovní lištu")), true);
@@ -264,7 +262,8 @@ void TForm1::CreateMenus() {
 
 void TForm1::BindHandlers() {
     auto bind = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { ui::guarded(this, [this, handler] { (this->*handler)(); }); });
+        connect(sender, signal, this,
+                [this, handler] { ui::guarded(this, [this, handler] { (this->*handler)(); }); });
     };
     bind(SpeedButton1, &QToolButton::clicked, &TForm1::Otevt1Click);
     bind(SpeedButton2, &QToolButton::clicked, &TForm1::Uloit1Click);
@@ -323,7 +322,8 @@ void TForm1::BindHandlers() {
 
     connect(Label12, &ui::LinkLabel::clicked, this,
             [this] { ui::guarded(this, [this] { Label12Click(); }); });
-    ui::onMouseMove(Label12, [this](int, int) { ui::guarded(this, [this] { Label12MouseMove(); }); });
+    ui::onMouseMove(Label12,
+                    [this](int, int) { ui::guarded(this, [this] { Label12MouseMove(); }); });
 
     connect(Image1, &ui::ImageWidget::mouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
@@ -340,14 +340,14 @@ void TForm1::BindHandlers() {
 
     // Almost every control reports its mouse movements to FormMouseMove; the
     // bevels, the separators and the gauge do not.
-    QWidget* movers[] = {Client,    ToolBar1,  SpeedButton1, SpeedButton2, SpeedButton3,
+    QWidget* movers[] = {Client,       ToolBar1,     SpeedButton1, SpeedButton2, SpeedButton3,
                          SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton8,
-                         SpeedButton9, StatusBar1, GroupBox1, RadioButton1, RadioButton2,
-                         RadioButton3, GroupBox2, SpinEdit1, GroupBox3, Label1,
-                         Edit1,     Label2,    Edit2,        Label3,       Edit3,
-                         Label4,    Edit4,     GroupBox4,    Edit5,        Label6,
-                         Edit6,     Label7,    GroupBox5,    Edit7,        Label16,
-                         Edit8,     Label17,   GroupBox6,    Edit9};
+                         SpeedButton9, StatusBar1,   GroupBox1,    RadioButton1, RadioButton2,
+                         RadioButton3, GroupBox2,    SpinEdit1,    GroupBox3,    Label1,
+                         Edit1,        Label2,       Edit2,        Label3,       Edit3,
+                         Label4,       Edit4,        GroupBox4,    Edit5,        Label6,
+                         Edit6,        Label7,       GroupBox5,    Edit7,        Label16,
+                         Edit8,        Label17,      GroupBox6,    Edit9};
     for (QWidget* w : movers)
         ui::onMouseMove(w, [this](int, int) { ui::guarded(this, [this] { FormMouseMove(); }); });
 
@@ -430,7 +430,9 @@ void TForm1::FormCloseQuery(bool& CanClose) {
     CanClose = ui::askYesNo(this, Label20->text());
 }
 
-void TForm1::Konec1Click() { close(); }
+void TForm1::Konec1Click() {
+    close();
+}
 
 bool TForm1::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate)
@@ -457,4 +459,6 @@ double TForm1::ReadNumber(const QLineEdit* edit) {
     return core::parseFloat(edit->text().toStdString());
 }
 
-void TForm1::SetStatus(const QString& text) { StatusBar1->setText(text); }
+void TForm1::SetStatus(const QString& text) {
+    StatusBar1->setText(text);
+}

@@ -56,7 +56,7 @@ public:
     static constexpr int DesignClientHeight = 452;
 
     // ---- Controls (design names) ----------------------------------------
-    QWidget* Client;  // the client area below the menu bar
+    QWidget* Client;   // the client area below the menu bar
     QWidget* ToolBar1; // children placed left to right as on a tool bar
     QFrame* ToolButton1;
     QToolButton* SpeedButton1;

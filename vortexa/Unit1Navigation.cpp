@@ -40,7 +40,9 @@ static void applyNewton(TForm1& f, const vortexa::NewtonView& v) {
     TForm1::WriteNumber(f.Edit9, f.SizeConstant.value());
 }
 
-static vortexa::PlaneView planeOf(const TForm1& f) { return {f.XFrom, f.YFrom, f.XTo, f.YTo}; }
+static vortexa::PlaneView planeOf(const TForm1& f) {
+    return {f.XFrom, f.YFrom, f.XTo, f.YTo};
+}
 
 static vortexa::NewtonView newtonOf(const TForm1& f) {
     return {f.CentreX, f.CentreY, f.SizeConstant.value()};
@@ -91,8 +93,8 @@ void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int X, int Y) {
     if (!Selecting)
         return;
     const vortexa::Corner corner =
-        vortexa::dragCorner({SelectionStart.x(), SelectionStart.y()}, {X, Y},
-                            AspectRatio.value(), Image1->width(), Image1->height());
+        vortexa::dragCorner({SelectionStart.x(), SelectionStart.y()}, {X, Y}, AspectRatio.value(),
+                            Image1->width(), Image1->height());
     DrawSelectionFrame(SelectionStart, SelectionEnd, true);
     SelectionEnd = QPoint(corner.x, corner.y);
     DrawSelectionFrame(SelectionStart, SelectionEnd, true);

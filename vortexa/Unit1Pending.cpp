@@ -24,8 +24,14 @@ void TForm1::Uloitjako1Click() {}
 void TForm1::UloitjakoBMP1Click() {}
 
 void TForm1::Oprogramu1Click() {}
-void TForm1::Label12Click() { Label12->setRed(false); }
-void TForm1::Label12MouseMove() { Label12->setRed(true); }
-void TForm1::FormMouseMove() { Label12->setRed(false); }
+void TForm1::Label12Click() {
+    Label12->setRed(false);
+}
+void TForm1::Label12MouseMove() {
+    Label12->setRed(true);
+}
+void TForm1::FormMouseMove() {
+    Label12->setRed(false);
+}
 void TForm1::Zobrazit1Click() {}
 void TForm1::Zobrazit2Click() {}

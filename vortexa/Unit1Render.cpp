@@ -32,7 +32,9 @@ void TForm1::SpeedButton4Click() {
         RenderNewton();
 }
 
-void TForm1::Vpoet1Click() { SpeedButton4Click(); }
+void TForm1::Vpoet1Click() {
+    SpeedButton4Click();
+}
 
 void TForm1::RenderMandelbrot() {
     SetStatus(QString());

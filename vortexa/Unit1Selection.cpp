@@ -54,7 +54,9 @@ void TForm1::RadioButton3Click() {
         Pvodn1Click();
 }
 
-void TForm1::Pocitat1Click() { Pocitat1->setChecked(!Pocitat1->isChecked()); }
+void TForm1::Pocitat1Click() {
+    Pocitat1->setChecked(!Pocitat1->isChecked());
+}
 
 // A Julia constant box left with a text that is not a number is reset to 0;
 // the value itself is read again by the next Compute.
@@ -67,9 +69,13 @@ static void checkJuliaBox(TForm1& f, QLineEdit* edit) {
     }
 }
 
-void TForm1::Edit5Exit() { checkJuliaBox(*this, Edit5); }
+void TForm1::Edit5Exit() {
+    checkJuliaBox(*this, Edit5);
+}
 
-void TForm1::Edit6Exit() { checkJuliaBox(*this, Edit6); }
+void TForm1::Edit6Exit() {
+    checkJuliaBox(*this, Edit6);
+}
 
 void TForm1::Pvodn1Click() {
     if (RadioButton1->isChecked() || RadioButton2->isChecked()) {

@@ -1,5 +1,6 @@
 #include "vortexa/Unit2.h"
 
+#include "ui/Handler.h"
 #include "ui/LinkLabel.h"
 #include "ui/Platform.h"
 #include "vortexa/Settings.h"
@@ -19,7 +20,7 @@ template <class W> W* place(W* widget, int left, int top, int width, int height)
     return widget;
 }
 
-void setFont(QWidget* w, int pixelSize, bool bold, bool underline = false) {
+void setLabelFont(QWidget* w, int pixelSize, bool bold, bool underline = false) {
     QFont f = w->font();
     f.setPixelSize(pixelSize);
     f.setBold(bold);
@@ -43,30 +44,38 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     ui::applyDesignFont(this);
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
-    connect(Button1, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { Button1Click(); }); });
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
 void TForm2::CreateControls() {
-    GroupBox1 = place(new QGroupBox(QString::fromUtf8(vortexa::settings::MakerSignature), this),
-                      10, 15, 280, 345);
+    GroupBox1 = place(new QGroupBox(QString::fromUtf8(vortexa::settings::MakerSignature), this), 10,
+                      15, 280, 345);
     setTextColour(GroupBox1, QColor(128, 0, 0));
     Image1 = place(new QLabel(GroupBox1), 20, 25, 32, 32);
     Image1->setPixmap(qApp->windowIcon().pixmap(32, 32));
     Label1 = place(new QLabel(QStringLiteral("Vortexa"), GroupBox1), 65, 31, 68, 20);
-    setFont(Label1, 16, true, true);
+    setLabelFont(Label1, 16, true, true);
     setTextColour(Label1, Qt::red);
-    Label2 = place(new QLabel(QString::fromUtf8(vortexa::settings::MakerName), GroupBox1), 20,
-                   62, 78, 16);
-    setFont(Label2, 13, true);
+    Label2 = place(new QLabel(QString::fromUtf8(vortexa::settings::MakerName), GroupBox1), 20, 62,
+                   78, 16);
+    setLabelFont(Label2, 13, true);
+    setTextColour(Label2, Qt::black);
     Label3 = place(new ui::LinkLabel(GroupBox1), 175, 25, 85, 13);
     Label3->setText(QString::fromUtf8(vortexa::settings::MakerWebText));
     Label4 = place(new ui::LinkLabel(GroupBox1), 149, 45, 111, 13);
     Label4->setText(QString::fromUtf8(vortexa::settings::MakerEmail));
     Label5 = place(new ui::LinkLabel(GroupBox1), 122, 65, 138, 13);
     Label5->setText(QString::fromUtf8(vortexa::settings::CreditText));
+    // The labels size themselves to their texts; the links keep their right
+    // edges where the design puts them.
+    Label1->adjustSize();
+    Label2->adjustSize();
     for (QLabel* link : {static_cast<QLabel*>(Label3), static_cast<QLabel*>(Label4),
-                         static_cast<QLabel*>(Label5)})
-        link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                         static_cast<QLabel*>(Label5)}) {
+        const int right = link->geometry().right();
+        link->adjustSize();
+        link->move(right - link->width() + 1, link->y());
+    }
     ListBox1 = place(new QListWidget(GroupBox1), 10, 83, 260, 252);
     ListBox1->setSortingEnabled(false);
     Button1 = place(new QPushButton(QStringLiteral("&Ok"), this), 112, 370, 75, 25);
@@ -74,4 +83,6 @@ void TForm2::CreateControls() {
     Button1->setFocus();
 }
 
-void TForm2::Button1Click() { close(); }
+void TForm2::Button1Click() {
+    close();
+}

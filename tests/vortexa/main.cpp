@@ -1,0 +1,17 @@
+#include "core/NumberText.h"
+#include "ui/Platform.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    // Never a real display: boxes are scripted and windows paint off screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The texts of the examples are written with a decimal comma.
+    core::setDecimalSeparator(',');
+    ui::setApplicationTitle(QStringLiteral("Vortexa"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
