@@ -1,0 +1,49 @@
+#pragma once
+// Two small controls of the main window that Qt lacks in this form: an
+// up/down spin button without a value of its own, and a clickable picture.
+
+#include <QLabel>
+#include <QWidget>
+
+class QToolButton;
+
+namespace linoria {
+
+// Two arrow buttons stacked in the control's size; holding one repeats.
+class SpinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpinButton(QWidget* parent = nullptr);
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+signals:
+    void upClick();
+    void downClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+// A picture that reports a left click (press and release on it).
+class ImageControl : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace linoria

@@ -1,0 +1,34 @@
+// Linoria: creates the main window, then the Info and Help windows hidden,
+// and runs the message loop until the main window is closed.
+
+#include "linoria/Pictures.h"
+#include "linoria/Settings.h"
+#include "linoria/Unit1.h"
+#include "linoria/Unit2.h"
+#include "linoria/Unit3.h"
+
+#include "ui/Platform.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    ui::setApplicationTitle(QString::fromUtf8(linoria::settings::ApplicationTitle));
+    application.setWindowIcon(linoria::programIcon());
+
+    TForm1 Form1;
+    TForm2 Form2(&Form1);
+    TForm3 Form3(&Form1);
+    Form1.Form2 = &Form2;
+    Form1.Form3 = &Form3;
+
+    // Centred on the screen when first shown.
+    if (const QScreen* screen = Form1.screen()) {
+        QRect frame = Form1.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        Form1.move(frame.topLeft());
+    }
+    Form1.show();
+    return application.exec();
+}
