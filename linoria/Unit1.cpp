@@ -72,7 +72,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(DesignCaption));
     setWindowIcon(linoria::programIcon());
-    ui::applyDesignFont(this);
+    ui::applyDesignFont(this, 9);
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
     ConnectHandlers();
@@ -223,8 +223,14 @@ void TForm1::ConnectHints() {
 
 bool TForm1::event(QEvent* event) {
     const bool result = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         Run(&TForm1::FormActivate);
+    } else if (event->type() == QEvent::Show && !activated_) {
+        // A window manager may keep a new window inactive; the program still
+        // has to start as if it had been activated once it is on screen.
+        QMetaObject::invokeMethod(
+            this, [this] { Run(&TForm1::FormActivate); }, Qt::QueuedConnection);
+    }
     return result;
 }
 
