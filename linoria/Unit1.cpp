@@ -50,6 +50,8 @@ QLabel* placePanel(QWidget* parent, int left, int top, int width, int height) {
     auto* panel = place<QLabel>(parent, left, top, width, height);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
+    // Message and hint texts come from language files and are shown as written.
+    panel->setTextFormat(Qt::PlainText);
     return panel;
 }
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class QFrame;
 class QGroupBox;

@@ -1,7 +1,5 @@
 #include "linoria/Unit1.h"
 
-#include "linoria/Controls.h"
-
 #include <QLabel>
 #include <QRadioButton>
 
