@@ -17,6 +17,9 @@ void DrawCross(core::Canvas& canvas, int x, int y);
 // figures are transparent and black wins over red) the ellipses, the circles
 // and last the lines with their markers, each table in index order. The pen
 // stays in mask mode with the colour of the last thing drawn.
-void RedrawAll(core::Canvas& canvas, const Document& doc, int width, int height);
+// `unfinished` names a table whose newest entry is left out: a gesture in
+// progress has not given it its second point yet.
+void RedrawAll(core::Canvas& canvas, const Document& doc, int width, int height,
+               ObjectKind unfinished = ObjectKind::None);
 
 } // namespace linoria

@@ -48,7 +48,8 @@ Editor::Editor(core::Canvas& canvas)
       canvas_(canvas) {}
 
 void Editor::RedrawAll() {
-    linoria::RedrawAll(canvas_, Doc, CanvasWidth, CanvasHeight);
+    const ObjectKind unfinished = State.DragActive ? dragAppended_ : ObjectKind::None;
+    linoria::RedrawAll(canvas_, Doc, CanvasWidth, CanvasHeight, unfinished);
 }
 
 void Editor::AbandonGesture() {

@@ -654,6 +654,8 @@ TEST_F(EditorTest, RightReleaseDuringADragKeepsTheGesture) {
     editor.MouseUp(MouseButton::Right, 30, 30, Tool::Line, Style::Drag);
     EXPECT_TRUE(state.DragActive);
     EXPECT_EQ(editor.CurrentMessage, 1);
+    // The redraw leaves out the line whose second end is not given yet.
+    EXPECT_EQ(bitmap.pixel(5, 5), core::clWhite);
     // Rubber lines stay in copy mode after that redraw: the old one is erased.
     editor.MouseMove(60, 10, Tool::Line, Style::Drag);
     editor.MouseMove(10, 60, Tool::Line, Style::Drag);
