@@ -41,9 +41,12 @@ void checkFaults() {
     core::throwForFloatFlags(flags);
 }
 
+// Whatever the progress display computes is no fault of the render.
 void report(const Progress& progress, int index, int count) {
-    if (index % ProgressEvery == 0 && progress)
+    if (index % ProgressEvery == 0 && progress) {
         progress(index * 100 / count);
+        core::clearFloatFlags();
+    }
 }
 
 void renderPlane(const PlaneView& view, bool julia, double juliaRe, double juliaIm,

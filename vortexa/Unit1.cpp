@@ -69,6 +69,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+    // The focus moves while the controls go away; this window no longer listens.
+    disconnect(qApp, nullptr, this, nullptr);
     if (Form1 == this)
         Form1 = nullptr;
 }
