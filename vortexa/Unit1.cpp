@@ -437,9 +437,17 @@ void TForm1::Konec1Click() {
 }
 
 bool TForm1::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate)
+    const bool result = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate) {
         ui::guarded(this, [this] { FormActivate(); });
-    return QMainWindow::event(e);
+    } else if (e->type() == QEvent::Show && !ShownOnce) {
+        ShownOnce = true;
+        // A window manager may keep a new window inactive; a doomed window
+        // still has to go once it is on screen.
+        QMetaObject::invokeMethod(
+            this, [this] { ui::guarded(this, [this] { FormActivate(); }); }, Qt::QueuedConnection);
+    }
+    return result;
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {

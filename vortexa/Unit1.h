@@ -286,6 +286,7 @@ private:
     QTimer* SpringBackTimer = nullptr;
     QSize LaidOutSize;
     int SpringBackTries = 0;
+    bool ShownOnce = false;
 };
 
 extern TForm1* Form1;

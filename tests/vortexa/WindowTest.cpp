@@ -68,6 +68,16 @@ TEST_F(Window, StartsWithTheDefaultViewInItsBoxes) {
     EXPECT_TRUE(form->StartupOk);
 }
 
+TEST_F(Window, ADoomedStartShowsNoPictureAndClosesUnasked) {
+    form->StartupOk = false; // as a failed registry step leaves it
+    form->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->Image1->picture().pixel(0, 0), core::clWhite);
+    EXPECT_EQ(form->Image1->size(), QSize(384, 384)) << "laid out all the same";
+}
+
 // A window that has been shown (and so laid out and rendered once), with
 // message texts that tell the messages apart.
 class ShownWindow : public Window {
