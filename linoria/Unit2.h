@@ -1,9 +1,9 @@
 #pragma once
-// Placeholder window until its content lands.
+// The Info window: the maker's box and the lines of "info.txt".
 
-#include <QDialog>
+#include "linoria/TextWindow.h"
 
-class TForm2 : public QDialog {
+class TForm2 : public linoria::TextWindow {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);

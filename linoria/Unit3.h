@@ -1,10 +1,13 @@
 #pragma once
-// Placeholder window until its content lands.
+// The Help window: the maker's box with a second icon and the lines of
+// "help.txt".
 
-#include <QDialog>
+#include "linoria/TextWindow.h"
 
-class TForm3 : public QDialog {
+class TForm3 : public linoria::TextWindow {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
+
+    QLabel* Image2;
 };

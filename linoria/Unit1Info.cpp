@@ -1,0 +1,13 @@
+// "&Info" and "Nápo&věda": the Info and Help windows with "info.txt" and
+// "help.txt", read from the start-up directory at every press.
+#include "linoria/Unit1.h"
+#include "linoria/Unit2.h"
+#include "linoria/Unit3.h"
+
+void TForm1::Button1Click() {
+    Form2->ShowFile(StartupPath("\\info.txt"));
+}
+
+void TForm1::Button7Click() {
+    Form3->ShowFile(StartupPath("\\help.txt"));
+}

@@ -1,0 +1,226 @@
+// "&Nový", "&Otevřít" and "&Uložit" through the real window and its button
+// bindings, with scripted file dialogs and boxes.
+#include "linoria/ProjectFile.h"
+#include "linoria/Unit1.h"
+
+#include "core/TextFile.h"
+#include "ui/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::string fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().toStdString();
+}
+
+void writeBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+// One object of each kind, as the gestures leave them.
+linoria::Document sampleDrawing() {
+    linoria::Document doc;
+    doc.LineCount = 2;
+    doc.Lines[1] = {0, 0, 10, 20, 1, 2, -2};
+    doc.Lines[2] = {-40, 50, 400, 60, 1, (long double)10 / 440, (long double)10 / -440};
+    doc.EllipseCount = 1;
+    doc.Ellipses[1] = {100, 50, 40, 90, -30, 20, 900, 400, -(400.0L / 900.0L)};
+    doc.CircleCount = 1;
+    doc.Circles[1] = {60, 60, 20, 20, -20, 400};
+    return doc;
+}
+
+class FileButtons : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        previous_ = ui::setDialogBackend(
+            ui::DialogBackend{[this](QWidget*, const ui::BoxRequest& r) {
+                                  boxes.push_back(r);
+                                  return false;
+                              },
+                              [this](QWidget*, const ui::FileRequest& r) -> std::optional<QString> {
+                                  requests.push_back(r);
+                                  if (chosen.empty())
+                                      return std::nullopt;
+                                  std::optional<QString> next = chosen.front();
+                                  chosen.pop_front();
+                                  return next;
+                              },
+                              [](const QString&) {}});
+        form.Editor.Doc = sampleDrawing();
+        form.Editor.CurrentMessage = 3;
+        form.Editor.State.AwaitingFirstPoint = false; // a first point is given
+        form.Panel1->setText("status");
+        form.Panel2->setText("[1,2]");
+        form.RedrawAll();
+    }
+    void TearDown() override { ui::setDialogBackend(previous_); }
+
+    QString path(const char* name) const { return folder.filePath(name); }
+    std::string drawingBytes() const { return linoria::writeProject(form.Editor.Doc); }
+    core::Bitmap canvas() { return form.Image3->picture(); }
+    // What the buttons must leave alone.
+    void expectEditorStateKept() {
+        EXPECT_EQ(form.Editor.CurrentMessage, 3);
+        EXPECT_FALSE(form.Editor.State.AwaitingFirstPoint);
+        EXPECT_EQ(form.Panel1->text(), "status");
+        EXPECT_EQ(form.Panel2->text(), "[1,2]");
+    }
+
+    QTemporaryDir folder;
+    TForm1 form;
+    std::deque<std::optional<QString>> chosen;
+    std::vector<ui::FileRequest> requests;
+    std::vector<ui::BoxRequest> boxes;
+
+private:
+    ui::DialogBackend previous_;
+};
+
+TEST_F(FileButtons, DialogsOfferProjectFiles) {
+    struct Row {
+        const char* tag;
+        QPushButton* button;
+        bool save;
+    };
+    const Row rows[] = {{"open", form.Button5, false}, {"save", form.Button6, true}};
+    for (const Row& row : rows) {
+        requests.clear();
+        row.button->click();
+        ASSERT_EQ(requests.size(), 1u) << row.tag;
+        const ui::FileRequest& r = requests.front();
+        EXPECT_EQ(r.save, row.save) << row.tag;
+        EXPECT_EQ(r.title, "") << row.tag;
+        EXPECT_EQ(r.fileName, "*.lnr") << row.tag;
+        EXPECT_EQ(r.filterName, "*.lnr") << row.tag;
+        EXPECT_EQ(r.filterPattern, "*.lnr") << row.tag;
+        EXPECT_EQ(r.defaultExtension, "lnr") << row.tag;
+        EXPECT_EQ(r.mustExist, !row.save) << row.tag;
+        EXPECT_EQ(r.overwritePrompt, row.save) << row.tag;
+    }
+}
+
+TEST_F(FileButtons, CancelChangesNothing) {
+    const std::string before = drawingBytes();
+    const core::Bitmap picture = canvas();
+    for (QPushButton* button : {form.Button5, form.Button6})
+        button->click();
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(drawingBytes(), before);
+    EXPECT_TRUE(canvas() == picture);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_TRUE(boxes.empty());
+    expectEditorStateKept();
+}
+
+TEST_F(FileButtons, SaveNewOpenRestoresTheDrawing) {
+    const std::string before = drawingBytes();
+    const core::Bitmap picture = canvas();
+
+    chosen.push_back(path("drawing")); // the extension is added
+    form.Button6->click();
+    EXPECT_EQ(fileBytes(path("drawing.lnr")), before);
+
+    form.Button4->click();
+    EXPECT_EQ(drawingBytes(), "0\r\n0\r\n0\r\n");
+    EXPECT_FALSE(canvas() == picture);
+
+    chosen.push_back(path("drawing.lnr"));
+    form.Button5->click();
+    EXPECT_EQ(drawingBytes(), before);
+    EXPECT_TRUE(canvas() == picture);
+    EXPECT_TRUE(boxes.empty());
+    expectEditorStateKept();
+}
+
+TEST_F(FileButtons, SaveOverwritesAnExistingFile) {
+    writeBytes(path("old.lnr"), "0\r\n0\r\n0\r\n");
+    chosen.push_back(path("old.lnr"));
+    form.Button6->click();
+    EXPECT_EQ(fileBytes(path("old.lnr")), drawingBytes());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"old.lnr"});
+}
+
+TEST_F(FileButtons, RefusedFileLeavesDrawingAndCanvas) {
+    struct Row {
+        const char* tag;
+        std::optional<std::string> bytes; // nullopt: the file is gone
+        const char* message;
+    };
+    const Row rows[] = {
+        {"count above the capacity", "10001\r\n", "Invalid numeric input."},
+        {"value that is not a number", "1\r\n0\r\nzero\r\n", "Invalid numeric input."},
+        {"real beyond the 6-byte range", "0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n1e39\r\n",
+         "Floating point overflow."},
+        {"file removed after it was chosen", std::nullopt, "File not found."},
+    };
+    const std::string before = drawingBytes();
+    const core::Bitmap picture = canvas();
+    for (const Row& row : rows) {
+        boxes.clear();
+        if (row.bytes)
+            writeBytes(path("bad.lnr"), *row.bytes);
+        else
+            QFile::remove(path("bad.lnr"));
+        chosen.push_back(path("bad.lnr"));
+        form.Button5->click();
+        ASSERT_EQ(boxes.size(), 1u) << row.tag;
+        EXPECT_EQ(boxes[0].kind, ui::BoxKind::Unhandled) << row.tag;
+        EXPECT_EQ(boxes[0].text, row.message) << row.tag;
+        EXPECT_EQ(drawingBytes(), before) << row.tag;
+        EXPECT_TRUE(canvas() == picture) << row.tag;
+    }
+    expectEditorStateKept();
+}
+
+// The old file stays whole and the run-time's text is shown.
+TEST_F(FileButtons, FailedSaveKeepsTheOldFile) {
+    // A folder where the file should go cannot be replaced by a file.
+    ASSERT_TRUE(QDir(folder.path()).mkpath("taken.lnr/inside"));
+    chosen.push_back(path("taken.lnr"));
+    form.Button6->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, ui::BoxKind::Unhandled);
+    EXPECT_EQ(boxes[0].text, "File access denied.");
+    EXPECT_TRUE(QDir(path("taken.lnr/inside")).exists());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"taken.lnr"});
+}
+
+TEST_F(FileButtons, FailedSaveToReadOnlyFolderKeepsTheOldFile) {
+    const QString sub = path("locked");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    writeBytes(sub + "/old.lnr", "0\r\n0\r\n0\r\n");
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFile probe(sub + "/probe"); probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "this user may write into read-only folders";
+    }
+    chosen.push_back(sub + "/old.lnr");
+    form.Button6->click();
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "File access denied.");
+    EXPECT_EQ(fileBytes(sub + "/old.lnr"), "0\r\n0\r\n0\r\n");
+}
+
+} // namespace
