@@ -27,6 +27,13 @@ std::string fileBytes(const QString& path) {
     return file.readAll().toStdString();
 }
 
+std::string crlfLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
 void writeBytes(const QString& path, const std::string& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -148,6 +155,28 @@ TEST_F(FileButtons, SaveNewOpenRestoresTheDrawing) {
     EXPECT_TRUE(canvas() == picture);
     EXPECT_TRUE(boxes.empty());
     expectEditorStateKept();
+}
+
+// Draw, save, start over, open, and go on drawing with the same window.
+TEST_F(FileButtons, DrawingGoesOnAfterOpen) {
+    const auto drag = [this](int x1, int y1, int x2, int y2) {
+        form.Image3MouseDown(Qt::LeftButton, Qt::NoModifier, x1, y1);
+        form.Image3MouseMove(Qt::NoModifier, x2, y2);
+        form.Image3MouseUp(Qt::LeftButton, Qt::NoModifier, x2, y2);
+    };
+    form.Button4->click();
+    drag(60, 70, 10, 20);
+    chosen.push_back(path("one.lnr"));
+    form.Button6->click();
+    form.Button4->click();
+    chosen.push_back(path("one.lnr"));
+    form.Button5->click();
+    drag(5, 10, 40, 10);
+    EXPECT_EQ(drawingBytes(),
+              crlfLines({"2", "10", "20", "60", "70", "1", " 1.00000000000000E+0000",
+                         "-1.00000000000000E+0000", "5", "10", "40", "10", "1",
+                         " 0.00000000000000E+0000", " 0.00000000000000E+0000", "0", "0"}));
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FileButtons, SaveOverwritesAnExistingFile) {
