@@ -31,7 +31,7 @@ LanguageRegistry readLanguageRegistry(core::TextReader& reader) {
             const int slot = (n + 1) / 2;
             if (slot > LanguageSlotCount)
                 continue;
-            LanguageSlot& item = registry.slots[slot - 1];
+            LanguageSlot& item = registry.languages[slot - 1];
             if (n % 2 == 1)
                 item.caption = core::decodeAnsi(line);
             else

@@ -24,7 +24,7 @@ struct LanguageSlot {
 };
 
 struct LanguageRegistry {
-    std::array<LanguageSlot, LanguageSlotCount> slots; // slot N at index N - 1
+    std::array<LanguageSlot, LanguageSlotCount> languages; // slot N at index N - 1
     // The slot that carries the check mark and is loaded first (1..10), or 0
     // when no slot ever became visible.
     int firstSlot = 0;

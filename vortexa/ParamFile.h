@@ -4,15 +4,14 @@
 // Newton view refers to. Texts are UTF-8 here and Windows-1250 in the file.
 
 #include "core/TextFile.h"
+#include "vortexa/Render.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vortexa {
 
-constexpr int MinIterations = 1;
-constexpr int MaxIterationLimit = 500;
-constexpr int ParamFileLineCount = 15;
+inline constexpr int ParamFileLineCount = 15;
 
 struct FractalParams {
     std::int32_t iterations = 1;

@@ -189,6 +189,9 @@ public:
     // The hidden directory list box of the design: the process's current
     // directory when the window was created; data files are looked up here.
     QString StartupDirectory;
+    // Title of the About window as the loaded language names it; kept here
+    // because the first language is loaded before that window exists.
+    QString AboutCaption = QStringLiteral("O programu");
 
     // ---- Handlers ---------------------------------------------------------
     void FormCreate();

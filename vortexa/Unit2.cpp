@@ -1,15 +1,19 @@
 #include "vortexa/Unit2.h"
 
+#include "ui/Dialogs.h"
 #include "ui/Handler.h"
 #include "ui/LinkLabel.h"
+#include "ui/MouseMove.h"
 #include "ui/Platform.h"
 #include "vortexa/Settings.h"
+#include "vortexa/Unit1.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 TForm2* Form2 = nullptr;
 
@@ -44,7 +48,39 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     ui::applyDesignFont(this);
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
+    BindHandlers();
+    // The language loaded while the main window was made names this window.
+    if (Form1)
+        setWindowTitle(Form1->AboutCaption);
+}
+
+void TForm2::BindHandlers() {
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    ui::connectGuarded(Label3, &ui::LinkLabel::clicked, this, &TForm2::Label3Click);
+    ui::connectGuarded(Label4, &ui::LinkLabel::clicked, this, &TForm2::Label4Click);
+    ui::connectGuarded(Label5, &ui::LinkLabel::clicked, this, &TForm2::Label5Click);
+    const std::pair<QWidget*, void (TForm2::*)()> movers[] = {
+        {Label3, &TForm2::Label3MouseMove},
+        {Label4, &TForm2::Label4MouseMove},
+        {Label5, &TForm2::Label5MouseMove},
+        {this, &TForm2::FormMouseMove},
+        {GroupBox1, &TForm2::FormMouseMove},
+        {Image1, &TForm2::FormMouseMove},
+        {Label1, &TForm2::FormMouseMove},
+        {Label2, &TForm2::FormMouseMove},
+        {ListBox1->viewport(), &TForm2::FormMouseMove},
+        {Button1, &TForm2::FormMouseMove}};
+    for (const auto& [widget, handler] : movers)
+        ui::onMouseMove(widget, [this, handler = handler](int, int) {
+            ui::guarded(this, [this, handler] { (this->*handler)(); });
+        });
+}
+
+void TForm2::ShowModal() {
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    Button1->setFocus();
+    exec();
 }
 
 void TForm2::CreateControls() {
@@ -85,4 +121,44 @@ void TForm2::CreateControls() {
 
 void TForm2::Button1Click() {
     close();
+}
+
+void TForm2::HighlightLink(const ui::LinkLabel* hovered) {
+    for (ui::LinkLabel* link : {Label3, Label4, Label5})
+        link->setRed(link == hovered);
+}
+
+void TForm2::OpenLink(const QString& target) {
+    ui::OpenLink(target);
+}
+
+void TForm2::Label3Click() {
+    HighlightLink(nullptr);
+    OpenLink(QString::fromUtf8(vortexa::settings::MakerWebTarget));
+}
+
+void TForm2::Label4Click() {
+    HighlightLink(nullptr);
+    OpenLink(QStringLiteral("mailto:") + QString::fromUtf8(vortexa::settings::MakerEmail));
+}
+
+void TForm2::Label5Click() {
+    HighlightLink(nullptr);
+    OpenLink(QString::fromUtf8(vortexa::settings::CreditTarget));
+}
+
+void TForm2::Label3MouseMove() {
+    HighlightLink(Label3);
+}
+
+void TForm2::Label4MouseMove() {
+    HighlightLink(Label4);
+}
+
+void TForm2::Label5MouseMove() {
+    HighlightLink(Label5);
+}
+
+void TForm2::FormMouseMove() {
+    HighlightLink(nullptr);
 }

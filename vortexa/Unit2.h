@@ -31,10 +31,25 @@ public:
     QListWidget* ListBox1;
     QPushButton* Button1;
 
+    // Shows the window modally, centred on the screen, with the focus on
+    // Button1; returns when it is closed.
+    void ShowModal();
+
     void Button1Click();
+    void Label3Click();
+    void Label4Click();
+    void Label5Click();
+    void Label3MouseMove();
+    void Label4MouseMove();
+    void Label5MouseMove();
+    void FormMouseMove();
 
 private:
     void CreateControls();
+    void BindHandlers();
+    // The label under the mouse red, the other two blue (none: all blue).
+    void HighlightLink(const ui::LinkLabel* hovered);
+    void OpenLink(const QString& target);
 };
 
 extern TForm2* Form2;

@@ -35,10 +35,10 @@ LanguageRegistry readRegistry(const std::string& bytes) {
     return vortexa::readLanguageRegistry(reader);
 }
 
-// Visibility of slots 1..10 as a string of '1' and '0'.
+// Visibility of languages 1..10 as a string of '1' and '0'.
 std::string visibility(const LanguageRegistry& r) {
     std::string out;
-    for (const auto& slot : r.slots)
+    for (const auto& slot : r.languages)
         out += slot.visible ? '1' : '0';
     return out;
 }
@@ -103,9 +103,9 @@ TEST(LanguageRegistry, SlotsVisibilityAndFirstLanguage) {
         const LanguageRegistry r = readRegistry(c.bytes);
         EXPECT_EQ(visibility(r), c.visible);
         EXPECT_EQ(r.firstSlot, c.firstSlot);
-        EXPECT_EQ(r.slots[0].caption, c.caption1);
-        EXPECT_EQ(r.slots[0].file, c.file1);
-        EXPECT_EQ(r.slots[1].caption, c.caption2);
+        EXPECT_EQ(r.languages[0].caption, c.caption1);
+        EXPECT_EQ(r.languages[0].file, c.file1);
+        EXPECT_EQ(r.languages[1].caption, c.caption2);
     }
 }
 
@@ -116,8 +116,8 @@ TEST(LanguageRegistry, PairsBeyondTheTenthAreIgnored) {
         lines.push_back("\\l" + std::to_string(slot) + ".lng");
     }
     const LanguageRegistry r = readRegistry(crlf(lines));
-    EXPECT_EQ(r.slots[9].caption, "L10");
-    EXPECT_EQ(r.slots[9].file, "\\l10.lng");
+    EXPECT_EQ(r.languages[9].caption, "L10");
+    EXPECT_EQ(r.languages[9].file, "\\l10.lng");
     EXPECT_EQ(visibility(r), "1111111111");
 }
 
