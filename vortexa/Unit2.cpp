@@ -54,6 +54,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         setWindowTitle(Form1->AboutCaption);
 }
 
+TForm2::~TForm2() {
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
 void TForm2::BindHandlers() {
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     ui::connectGuarded(Label3, &ui::LinkLabel::clicked, this, &TForm2::Label3Click);

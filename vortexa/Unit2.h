@@ -17,6 +17,7 @@ class TForm2 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
 
     static constexpr int DesignClientWidth = 300;
     static constexpr int DesignClientHeight = 400;
