@@ -581,7 +581,7 @@ TEST_F(Shell, FailedSaveKeepsTheOldFile) {
     rlimit tiny = saved;
     tiny.rlim_cur = 20;
     setrlimit(RLIMIT_FSIZE, &tiny);
-    form->Uloit1Click();
+    form->Uloit1->trigger();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
