@@ -450,6 +450,26 @@ TEST_F(Shell, SaveAfterStartupWritesTheDefaultView) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(Shell, SavedViewComesBackWhenOpened) {
+    startShown();
+    form->RadioButton2->click();
+    form->Zoom1Click();
+    const std::vector<QString> saved = fileControls(*form);
+    const core::Bitmap picture = form->Image1->picture();
+    fileAnswers = {path("julia.vtx")};
+    form->Uloitjako1->trigger();
+
+    form->Zoom1Click();
+    form->RadioButton3->click();
+    ASSERT_NE(fileControls(*form), saved);
+
+    fileAnswers = {path("julia.vtx")};
+    form->SpeedButton1->click();
+    EXPECT_EQ(fileControls(*form), saved);
+    EXPECT_TRUE(form->Image1->picture() == picture);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Shell, OpenFillsTheControlsAndRenders) {
     struct Case {
         const char* tag;
