@@ -15,6 +15,8 @@ std::string inOutText(int code) {
         return "Too many open files";
     case InOutError::AccessDenied:
         return "File access denied";
+    case InOutError::ReadBeyondEnd:
+        return "Read beyond end of file";
     case InOutError::DiskReadError:
         return "Disk read error";
     case InOutError::DiskWriteError:

@@ -22,6 +22,7 @@ public:
         InvalidFilename = 3,
         TooManyOpenFiles = 4,
         AccessDenied = 5,
+        ReadBeyondEnd = 38,
         DiskReadError = 100,
         DiskWriteError = 101,
         InvalidNumericInput = 106,

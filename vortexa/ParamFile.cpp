@@ -51,7 +51,7 @@ FractalParams readParamFile(core::TextReader& reader) {
     std::array<std::string, ParamFileLineCount> lines;
     for (std::string& line : lines) {
         if (reader.eof())
-            throw core::InOutError(core::InOutError::DiskReadError);
+            throw core::InOutError(core::InOutError::ReadBeyondEnd);
         line = reader.readLine();
     }
 

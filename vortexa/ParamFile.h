@@ -29,7 +29,7 @@ std::string writeParamFile(const FractalParams& params);
 // Reads and checks the whole file before anything is applied. Throws
 // core::InOutError: InvalidNumericInput for a whole-number line that does not
 // hold a number or a reference size that is not positive (the resize
-// rescaling divides by it), DiskReadError when the file ends before its
+// rescaling divides by it), ReadBeyondEnd when the file ends before its
 // fifteenth line. The iteration limit comes back within 1..500; a set line
 // counts only when it is exactly "TRUE". Lines after the fifteenth are
 // ignored.

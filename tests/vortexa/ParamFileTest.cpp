@@ -136,9 +136,9 @@ TEST(ParamFile, RefusesBadFiles) {
         std::string bytes;
         int code;
     } cases[] = {
-        {"empty file", "", core::InOutError::DiskReadError},
-        {"fourteen lines", crlf(fourteen), core::InOutError::DiskReadError},
-        {"Ctrl-Z before the end", crlf(withLine(10, "2,4\x1a")), core::InOutError::DiskReadError},
+        {"empty file", "", core::InOutError::ReadBeyondEnd},
+        {"fourteen lines", crlf(fourteen), core::InOutError::ReadBeyondEnd},
+        {"Ctrl-Z before the end", crlf(withLine(10, "2,4\x1a")), core::InOutError::ReadBeyondEnd},
         {"iteration limit not a number", crlf(withLine(1, "thirty")),
          core::InOutError::InvalidNumericInput},
         {"iteration limit empty", crlf(withLine(1, "")), core::InOutError::InvalidNumericInput},

@@ -559,7 +559,7 @@ TEST_F(Shell, BadFileChangesNothing) {
         std::string bytes;
         QString message;
     } cases[] = {
-        {"truncated", crlf({"30", "0", "-0,76", "FALSE", "TRUE"}), "Disk read error."},
+        {"truncated", crlf({"30", "0", "-0,76", "FALSE", "TRUE"}), "Read beyond end of file."},
         {"iteration limit not a number",
          crlf({"many", "1", "1", "FALSE", "TRUE", "FALSE", "1", "1", "1", "1", "1", "1", "1", "9",
                "9"}),
