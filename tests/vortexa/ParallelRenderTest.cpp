@@ -1,0 +1,341 @@
+// The threaded, vectorised renderers against a plain one-pixel-at-a-time
+// renderer written here from the rules: identical pixels, progress lines and
+// faults for every instruction set and thread count.
+
+#include "vortexa/ParallelRender.h"
+
+#include "core/FloatGuard.h"
+#include "core/RuntimeError.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using core::Bitmap;
+using core::Colour;
+using vortexa::InstructionSet;
+using vortexa::NewtonPicture;
+using vortexa::PlanePicture;
+
+constexpr Colour MandelbrotBase = 0xF020FF;
+constexpr Colour JuliaBase = 0xFF20FF;
+constexpr Colour Unpainted = 0x5A5A5A;
+
+struct Outcome {
+    Bitmap bitmap;
+    std::vector<int> lines;
+    std::optional<core::FloatError::Kind> fault;
+};
+
+std::optional<core::FloatError::Kind> faultOf(int flags) {
+    if (flags & FE_OVERFLOW)
+        return core::FloatError::Overflow;
+    if (flags & FE_DIVBYZERO)
+        return core::FloatError::ZeroDivide;
+    if (flags & FE_INVALID)
+        return core::FloatError::Invalid;
+    return std::nullopt;
+}
+
+// ---- the reference: one pixel after the other -------------------------------
+
+bool escaped(double a, double b) {
+    return a * a + b * b > 4;
+}
+
+void step(double& a, double& b, double cr, double ci) {
+    const double re = a * a - b * b + cr;
+    const double im = 2 * a * b + ci;
+    a = re;
+    b = im;
+}
+
+// -1 for black.
+int escapeCount(double a, double b, double cr, double ci, int limit) {
+    int n = 0;
+    while (n < 8 && !escaped(a, b)) {
+        step(a, b, cr, ci);
+        ++n;
+    }
+    if (n < 8 || escaped(a, b))
+        return n;
+    double keptRe = 0, keptIm = 0;
+    while (n < limit && !escaped(a, b)) {
+        step(a, b, cr, ci);
+        keptRe = a;
+        keptIm = b;
+        for (int i = 0; i < 7; ++i)
+            step(a, b, cr, ci);
+        n += 8;
+    }
+    if (n >= limit)
+        return -1;
+    n -= 7;
+    a = keptRe;
+    b = keptIm;
+    while (!escaped(a, b)) {
+        step(a, b, cr, ci);
+        ++n;
+    }
+    return n;
+}
+
+Outcome referencePlane(const PlanePicture& p) {
+    Outcome o{Bitmap(p.width, p.height, Unpainted), {}, {}};
+    core::clearFloatFlags();
+    const double stepX = (p.xTo - p.xFrom) / p.width;
+    const double stepY = (p.yTo - p.yFrom) / p.height;
+    double re = p.xFrom, im = p.yTo;
+    for (int x = 0; x < p.width; ++x) {
+        for (int y = 0; y < p.height; ++y) {
+            const int n = p.julia ? escapeCount(re, im, p.juliaRe, p.juliaIm, p.maxIterations)
+                                  : escapeCount(0, 0, re, im, p.maxIterations);
+            const int value = int(p.base) - (255 / p.maxIterations) * n;
+            o.bitmap.setPixel(x, y, n < 0 ? 0 : Colour(value) & 0xFFFFFF);
+            im = im - stepY;
+        }
+        re = re + stepX;
+        im = p.yTo;
+        o.fault = faultOf(core::raisedFloatFlags());
+        if (o.fault)
+            return o;
+        o.lines.push_back(x);
+    }
+    return o;
+}
+
+Colour newtonColour(double a, double b, int limit) {
+    const double r = std::sqrt(3.0) * 0.5;
+    int root = 0, n = 1;
+    for (int i = 0; i < limit; ++i) {
+        if (!(a == 0 && b == 0)) {
+            const double pr = (a * a * a - 3 * a * b * b) * 2 + 1;
+            const double pi = (3 * b * a * a - b * b * b) * 2;
+            const double dr = (a * a - b * b) * 3;
+            const double di = 6 * a * b;
+            const double re = (pr * dr + di * pi) / (dr * dr + di * di);
+            const double im = (pi * dr - pr * di) / (dr * dr + di * di);
+            a = re;
+            b = im;
+        }
+        if (std::sqrt((a - 1) * (a - 1) + b * b) < 1e-10)
+            root = 1;
+        else if (std::sqrt((a + 0.5) * (a + 0.5) + (b - r) * (b - r)) < 1e-10)
+            root = 2;
+        else if (std::sqrt((a + 0.5) * (a + 0.5) + (b + r) * (b + r)) < 1e-10)
+            root = 3;
+        if (root)
+            break;
+        ++n;
+    }
+    if (!root)
+        return 0;
+    return Colour(std::min(256 - n * 256 / limit, 255)) << (8 * (root - 1));
+}
+
+Outcome referenceNewton(const NewtonPicture& p) {
+    Outcome o{Bitmap(p.width, p.height, Unpainted), {}, {}};
+    core::clearFloatFlags();
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double re = (x - p.centreX) / p.sizeConstant;
+            const double im = (p.centreY - y) / p.sizeConstant;
+            o.bitmap.setPixel(x, y, newtonColour(re, im, p.maxIterations));
+        }
+        o.fault = faultOf(core::raisedFloatFlags());
+        if (o.fault)
+            return o;
+        o.lines.push_back(y);
+    }
+    return o;
+}
+
+// ---- the renderers under test ----------------------------------------------
+
+template <class Picture, class Paint> Outcome paintWhole(const Picture& p, Paint paint) {
+    Outcome o{Bitmap(p.width, p.height, Unpainted), {}, {}};
+    try {
+        paint(p, 0, p.height, vortexa::PixelSink{o.bitmap.data(), p.width, 0},
+              [&](int line) { o.lines.push_back(line); });
+    } catch (const core::FloatError& e) {
+        o.fault = e.kind();
+    }
+    return o;
+}
+
+Outcome paintPlane(const PlanePicture& p) {
+    return paintWhole(p, vortexa::paintPlaneRows);
+}
+Outcome paintNewton(const NewtonPicture& p) {
+    return paintWhole(p, vortexa::paintNewtonRows);
+}
+
+// Runs check() under every instruction set and thread count.
+template <class Check> void forEveryEngine(Check check) {
+    for (InstructionSet set : vortexa::supportedInstructionSets()) {
+        vortexa::forceInstructionSet(set);
+        for (int threads : {1, 2, 4}) {
+            vortexa::setRenderThreads(threads);
+            SCOPED_TRACE(std::string(vortexa::instructionSetName(set)) + ", " +
+                         std::to_string(threads) + " threads");
+            check();
+        }
+    }
+    vortexa::forceInstructionSet(std::nullopt);
+    vortexa::setRenderThreads(0);
+}
+
+void expectSame(const Outcome& expected, const Outcome& actual) {
+    EXPECT_EQ(expected.fault, actual.fault);
+    EXPECT_EQ(expected.lines, actual.lines);
+    if (expected.fault)
+        return; // the reference stopped half-way
+    ASSERT_EQ(expected.bitmap.width(), actual.bitmap.width());
+    int differing = 0;
+    for (int y = 0; y < expected.bitmap.height(); ++y)
+        for (int x = 0; x < expected.bitmap.width(); ++x)
+            if (expected.bitmap.pixel(x, y) != actual.bitmap.pixel(x, y) && ++differing <= 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex
+                              << expected.bitmap.pixel(x, y) << " expected, "
+                              << actual.bitmap.pixel(x, y) << " painted";
+    EXPECT_EQ(differing, 0);
+}
+
+struct PlaneCase {
+    const char* tag;
+    double xFrom, xTo, yFrom, yTo;
+    bool julia;
+    double juliaRe, juliaIm;
+    int width, height;
+};
+
+const PlaneCase planeCases[] = {
+    {"Mandelbrot, start view", -2.5, 2.3, -2.4, 2.4, false, 0, 0, 96, 96},
+    {"Mandelbrot, odd size", -2.5, 2.3, -2.4, 2.4, false, 0, 0, 383, 17},
+    {"Mandelbrot, one column", -2.5, 2.3, -2.4, 2.4, false, 0, 0, 1, 53},
+    {"Mandelbrot, boundary near -0.7436+0.1318i", -0.7451, -0.7421, 0.1303, 0.1333, false, 0, 0, 61,
+     59},
+    {"Julia, start constant", -2.5, 2.3, -2.4, 2.4, true, 0, -0.76, 83, 79},
+    {"Julia, dendrite", -1.6, 1.6, -1.6, 1.6, true, 0, 1, 70, 70},
+    // Row 32 lies on the real axis, where orbits step out of the disc and
+    // back in between two tests.
+    {"Julia, |c| > 2: orbits leave and come back", -2.05, 2.05, -1, 1, true, -2.02, 0, 90, 64},
+    // Stepping on past an escape would overflow beside a pixel still inside.
+    {"Mandelbrot, far outside beside inside", -0.5, -0.4, -1e12, 0.5, false, 0, 0, 3, 16},
+};
+
+TEST(ParallelRender, PlanePixelsMatchOneByOne) {
+    for (const PlaneCase& c : planeCases) {
+        for (int limit : {1, 5, 7, 8, 9, 30, 256, 500}) {
+            SCOPED_TRACE(std::string(c.tag) + ", limit " + std::to_string(limit));
+            const PlanePicture p{c.xFrom,
+                                 c.xTo,
+                                 c.yFrom,
+                                 c.yTo,
+                                 c.width,
+                                 c.height,
+                                 c.julia,
+                                 c.juliaRe,
+                                 c.juliaIm,
+                                 limit,
+                                 c.julia ? JuliaBase : MandelbrotBase};
+            const Outcome expected = referencePlane(p);
+            forEveryEngine([&] { expectSame(expected, paintPlane(p)); });
+        }
+    }
+}
+
+struct NewtonCase {
+    const char* tag;
+    double centreX, centreY, size;
+    int width, height;
+};
+
+const NewtonCase newtonCases[] = {
+    {"start view (the origin is a pixel)", 192, 192, 140.159999999916, 384, 384},
+    {"odd size", 191.5, 8.25, 140.159999999916, 383, 17},
+    {"zoomed on a basin boundary", -2000, 900, 6000, 64, 48},
+};
+
+TEST(ParallelRender, NewtonPixelsMatchOneByOne) {
+    for (const NewtonCase& c : newtonCases) {
+        for (int limit : {1, 5, 30, 256, 500}) {
+            SCOPED_TRACE(std::string(c.tag) + ", limit " + std::to_string(limit));
+            const NewtonPicture p{c.centreX, c.centreY, c.size, c.width, c.height, limit};
+            const Outcome expected = referenceNewton(p);
+            forEveryEngine([&] { expectSame(expected, paintNewton(p)); });
+        }
+    }
+}
+
+// Faults end the render with the error of the first line that raised one,
+// after the lines before it were reported.
+TEST(ParallelRender, FaultsMatchOneByOne) {
+    struct Case {
+        const char* tag;
+        PlanePicture plane;
+        NewtonPicture newton;
+    };
+    const Case cases[] = {
+        {"Julia constant near the top of the range overflows in the first steps",
+         {-2, 2, -2, 2, 40, 30, true, 1e300, 0, 30, JuliaBase},
+         {}},
+        {"points from the second column on square beyond the range",
+         {0, 1.5e308, -2, 2, 50, 8, false, 0, 0, 30, MandelbrotBase},
+         {}},
+        {"Newton with size constant 0", {}, {10, 10, 0, 30, 20, 30}},
+        {"Newton with start values beyond the squares' range", {}, {0, 0, 1e-200, 30, 20, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        if (c.newton.width > 0) {
+            const Outcome expected = referenceNewton(c.newton);
+            forEveryEngine([&] { expectSame(expected, paintNewton(c.newton)); });
+        } else {
+            const Outcome expected = referencePlane(c.plane);
+            forEveryEngine([&] { expectSame(expected, paintPlane(c.plane)); });
+        }
+    }
+}
+
+// A band of rows painted on its own equals the same rows of the whole
+// picture (the batch renderer paints bands).
+TEST(ParallelRender, BandsEqualRowsOfTheWholePicture) {
+    const PlanePicture plane{-0.7451, -0.7421, 0.1303, 0.1333,        97, 61, false,
+                             0,       0,       500,    MandelbrotBase};
+    const NewtonPicture newton{40, 30, 25, 97, 61, 100};
+    const Outcome wholePlane = paintPlane(plane);
+    const Outcome wholeNewton = paintNewton(newton);
+    for (auto [begin, end] : {std::pair{0, 1}, {7, 19}, {60, 61}, {0, 61}}) {
+        SCOPED_TRACE("rows " + std::to_string(begin) + " to " + std::to_string(end));
+        Bitmap band(97, end - begin, Unpainted);
+        vortexa::paintPlaneRows(plane, begin, end, {band.data(), 97, begin}, {});
+        for (int y = begin; y < end; ++y)
+            for (int x = 0; x < 97; ++x)
+                ASSERT_EQ(band.pixel(x, y - begin), wholePlane.bitmap.pixel(x, y)) << x << "," << y;
+        vortexa::paintNewtonRows(newton, begin, end, {band.data(), 97, begin}, {});
+        for (int y = begin; y < end; ++y)
+            for (int x = 0; x < 97; ++x)
+                ASSERT_EQ(band.pixel(x, y - begin), wholeNewton.bitmap.pixel(x, y))
+                    << x << "," << y;
+    }
+}
+
+// The kernels compare squared distances; the threshold must split the
+// doubles exactly where the rounded square root crosses 1e-10.
+TEST(ParallelRender, RootThresholdSplitsLikeTheSquareRoot) {
+    const double t = vortexa::newtonRootDistanceSquared();
+    for (double d : {std::nextafter(t, 0.0), t, std::nextafter(t, 1.0), 1e-20, 0.0, 1.0}) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(d < t, std::sqrt(d) < 1e-10);
+    }
+}
+
+} // namespace
