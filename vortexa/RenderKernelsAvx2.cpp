@@ -11,6 +11,7 @@ struct Avx2 {
     static constexpr int W = 4;
     static constexpr int PlaneVectors = 4;
     static constexpr int NewtonVectors = 2;
+    static constexpr int RefillAt = 2; // idle lanes of a vector before it refills
     using V = __m256d;
     using M = __m256d;
 
@@ -21,6 +22,7 @@ struct Avx2 {
     static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
     static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
     static V div(V a, V b) { return _mm256_div_pd(a, b); }
+    static void mstoreu(double* p, M m, V v) { _mm256_maskstore_pd(p, _mm256_castpd_si256(m), v); }
     static M gt(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OS); }
     static M ge(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GE_OS); }
     static M lt(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OS); }
@@ -51,6 +53,9 @@ struct Avx2 {
         for (unsigned b = bits(m); b != 0; b &= b - 1)
             lanes[std::countr_zero(b)] = *in++;
         return loadu(lanes);
+    }
+    static void storeColours(V colours, core::Colour* out) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(colours));
     }
 };
 

@@ -11,8 +11,9 @@ namespace {
 
 struct Avx512 {
     static constexpr int W = 8;
-    static constexpr int PlaneVectors = 4;
+    static constexpr int PlaneVectors = 8;
     static constexpr int NewtonVectors = 2;
+    static constexpr int RefillAt = 4; // idle lanes of a vector before it refills
     using V = __m512d;
     using M = __mmask8;
 
@@ -23,6 +24,7 @@ struct Avx512 {
     static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
     static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
     static V div(V a, V b) { return _mm512_div_pd(a, b); }
+    static void mstoreu(double* p, M m, V v) { _mm512_mask_storeu_pd(p, m, v); }
     static M gt(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OS); }
     static M ge(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OS); }
     static M lt(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OS); }
@@ -41,6 +43,10 @@ struct Avx512 {
     }
     static V expand(M m, V v, const double* in) {
         return _mm512_mask_expand_pd(v, m, _mm512_loadu_pd(in));
+    }
+    static void storeColours(V colours, core::Colour* out) {
+        const __m256i values = _mm512_maskz_cvttpd_epi32(0xFF, colours);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), values);
     }
 };
 

@@ -5,12 +5,13 @@
 // another's.
 //
 // S provides: W (lanes), PlaneVectors and NewtonVectors (vectors kept in
-// flight to hide latency), V (doubles) and M (lane mask) with set1, loadu,
-// storeu, add, sub, mul, div, gt, ge, lt (signalling, as C's relational
+// flight to hide latency), RefillAt, V (doubles) and M (lane mask) with set1, loadu,
+// storeu, mstoreu (masked), add, sub, mul, div, gt, ge, lt (signalling, as C's relational
 // operators), ne (quiet), mor, mand, mandnot (a and not b), bits, firstLanes,
 // blend (m ? b : a), keep (m ? a : 0), compress (the lanes of m stored one
 // after another, up to W doubles written) and expand (the lanes of m take the
-// next doubles, up to W read).
+// next doubles, up to W read) and storeColours (W colours, given as doubles,
+// to consecutive pixels).
 //
 // Pixels travel through the kernels with the offset of their place in the
 // sink, held in a double lane like everything else (offsets stay far below
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace vortexa::kernels {
 namespace {
@@ -29,12 +31,17 @@ constexpr double EscapeRadiusSquared = 4.0;
 constexpr int BlockSteps = 8;
 constexpr double EmptyLaneCount = -1e300; // never reaches any limit
 
-inline core::Colour escapeColour(int n, int factor, core::Colour base) {
-    return core::Colour(std::int32_t(base) - factor * n) & 0xFFFFFF;
-}
-
 inline std::ptrdiff_t sinkOffset(const PixelSink& sink, int x, int y) {
     return std::ptrdiff_t(y - sink.outRowBegin) * sink.stride + x;
+}
+
+// Calls f with std::integral_constant 0 .. K-1: loops over the vectors in
+// flight must be unrolled for their state to stay in registers.
+template <int K, class F> [[gnu::always_inline]] inline void unrolled(F&& f) {
+    [&]<int... k>(std::integer_sequence<int, k...>) {
+        (f(std::integral_constant<int, k>{}), ...);
+    }
+    (std::make_integer_sequence<int, K>{});
 }
 
 // The lowest `count` lanes of mask m.
@@ -49,15 +56,19 @@ inline unsigned lowestBits(unsigned m, int count) {
 }
 
 // Mandelbrot and Julia pixels. The first eight steps of every pixel are taken
-// in chunks of W neighbouring rows, testing before each step. Pixels still
+// in chunks of W neighbouring columns, testing before each step. Pixels still
 // inside after them wait in a queue; a pool of lanes then takes them through
-// blocks of eight untested steps, and a lane whose pixel is done is refilled
-// at once, so long and short pixels never hold each other up. A pixel that
-// escaped inside its last block is handed to a second queue, which locates
-// the escape from the kept first step of the block, W pixels at a time.
+// blocks of eight untested steps. A lane whose pixel is done is zeroed (zero
+// stays zero and raises nothing) and waits until enough lanes of its vector
+// are idle; then they are retired and refilled together, so long and short
+// pixels never hold each other up for long. A pixel that escaped inside its
+// last block goes to a second queue, which locates the escape from the kept
+// first step of the block, W pixels at a time.
 //
-// With Exact, lanes that no longer belong to a pixel are zeroed before every
-// step, so that no operation runs that the one-by-one algorithm would not.
+// With Exact, the lanes of the first steps and of the search that no longer
+// belong to a pixel are zeroed before every step, so that no operation runs
+// that the one-by-one algorithm would not. (Without, they run on, which may
+// raise flags but changes no pixel.)
 template <class S, bool Julia, bool Exact> class PlaneWorker {
     using V = typename S::V;
     using M = typename S::M;
@@ -66,15 +77,18 @@ template <class S, bool Julia, bool Exact> class PlaneWorker {
     static constexpr int Lanes = K * W;
     static constexpr int Chunks = K; // chunks per pass of the first steps
     static constexpr int QueueCapacity = W + Chunks * W + W;
-    static constexpr int RedoCapacity = 2 * W + W;
+    static constexpr int RedoBatch = 4 * W;
+    static constexpr int RedoCapacity = RedoBatch + 2 * W;
 
 public:
     explicit PlaneWorker(const PlaneBlock& b)
         : block(b), factor(255 / b.maxIterations), cx(b.columnBegin), cy(b.rowBegin) {
         std::memset(static_cast<void*>(&q), 0, sizeof q);
         std::memset(static_cast<void*>(&redo), 0, sizeof redo);
-        std::memset(keptRe, 0, sizeof keptRe);
-        std::memset(keptIm, 0, sizeof keptIm);
+        std::memset(static_cast<void*>(&lanes), 0, sizeof lanes);
+        std::memset(static_cast<void*>(&pending), 0, sizeof pending);
+        for (int j = 0; j < W; ++j)
+            laneIndex[j] = j;
     }
 
     void run() {
@@ -83,73 +97,72 @@ public:
         const V four = S::set1(EscapeRadiusSquared);
         const V limit = S::set1(block.maxIterations);
         const V eight = S::set1(BlockSteps);
-        V a[K], b[K], sa[K], sb[K], cr[K], ci[K], n[K], off[K];
-        for (int k = 0; k < K; ++k) {
-            a[k] = b[k] = cr[k] = ci[k] = off[k] = S::set1(0);
-            n[k] = S::set1(EmptyLaneCount);
-            refill(S::firstLanes(W), a[k], b[k], cr[k], ci[k], n[k], off[k]);
-            sa[k] = S::mul(a[k], a[k]);
-            sb[k] = S::mul(b[k], b[k]);
-        }
-        while (active > 0) {
-#pragma GCC unroll 8
-            for (int k = 0; k < K; ++k) {
-                step(a[k], b[k], sa[k], sb[k], cr[k], ci[k]);
-                S::storeu(keptRe + k * W, a[k]);
-                S::storeu(keptIm + k * W, b[k]);
-            }
-#pragma GCC unroll 8
-            for (int s = 1; s < BlockSteps; ++s) {
-#pragma GCC unroll 8
-                for (int k = 0; k < K; ++k)
-                    step(a[k], b[k], sa[k], sb[k], cr[k], ci[k]);
-            }
-            M done[K];
-            unsigned any = 0;
-#pragma GCC unroll 8
-            for (int k = 0; k < K; ++k) {
-                n[k] = S::add(n[k], eight);
-                done[k] = S::mor(S::gt(S::add(sa[k], sb[k]), four), S::ge(n[k], limit));
-                any |= S::bits(done[k]);
-            }
-            if (any == 0)
-                continue;
-            for (int k = 0; k < K; ++k) {
-                if (S::bits(done[k]) == 0)
-                    continue;
-                retire(k, done[k], n[k], cr[k], ci[k], off[k], limit);
-                refill(done[k], a[k], b[k], cr[k], ci[k], n[k], off[k]);
-                sa[k] = S::mul(a[k], a[k]);
-                sb[k] = S::mul(b[k], b[k]);
-            }
+        const M all = S::firstLanes(W);
+        // The state that every step touches stays in registers; the rest
+        // of each lane waits in `lanes`.
+        V a[K], b[K], cr[K], ci[K];
+        M running[K];
+        unsigned any = 0;
+        unrolled<K>([&](auto k) {
+            a[k] = b[k] = cr[k] = ci[k] = S::set1(0);
+            running[k] = S::firstLanes(0);
+            refill(k, running[k], a[k], b[k], cr[k], ci[k]);
+            any |= S::bits(running[k]);
+        });
+        while (any != 0) {
+            unrolled<K>([&](auto k) {
+                step(a[k], b[k], cr[k], ci[k]);
+                S::mstoreu(lanes.keptRe + k * W, running[k], a[k]);
+                S::mstoreu(lanes.keptIm + k * W, running[k], b[k]);
+            });
+            for (int s = 1; s < BlockSteps; ++s)
+                unrolled<K>([&](auto k) { step(a[k], b[k], cr[k], ci[k]); });
+            any = 0;
+            unrolled<K>([&](auto k) {
+                const M m = running[k];
+                const V n = S::add(S::loadu(lanes.n + k * W), eight);
+                S::mstoreu(lanes.n + k * W, m, n);
+                const V size = S::add(S::mul(a[k], a[k]), S::mul(b[k], b[k]));
+                const M done = S::mand(m, S::mor(S::gt(size, four), S::ge(n, limit)));
+                if (S::bits(done) != 0) {
+                    running[k] = S::mandnot(m, done);
+                    a[k] = S::keep(running[k], a[k]);
+                    b[k] = S::keep(running[k], b[k]);
+                    cr[k] = S::keep(running[k], cr[k]);
+                    ci[k] = S::keep(running[k], ci[k]);
+                    if (std::popcount(S::bits(S::mandnot(all, running[k]))) >= refillAt)
+                        refill(k, running[k], a[k], b[k], cr[k], ci[k]);
+                }
+                any |= S::bits(running[k]);
+            });
         }
         while (redoCount > 0) {
             const int count = std::min(redoCount, W);
             redoCount -= count;
             locate(redoCount, count);
         }
+        flush();
     }
 
 private:
-    // z := z^2 + c with the squares of z already in sa, sb; leaves the squares
-    // of the new z there. (a + a is 2a exactly.)
-    static inline void step(V& a, V& b, V& sa, V& sb, V cr, V ci) {
-        const V re = S::add(S::sub(sa, sb), cr);
+    // z := z^2 + c. (a + a is 2a exactly.)
+    static inline void step(V& a, V& b, V cr, V ci) {
+        const V re = S::add(S::sub(S::mul(a, a), S::mul(b, b)), cr);
         const V im = S::add(S::mul(S::add(a, a), b), ci);
         a = re;
         b = im;
-        sa = S::mul(a, a);
-        sb = S::mul(b, b);
     }
 
-    void paint(double offset, core::Colour colour) {
-        block.sink.out[std::ptrdiff_t(offset)] = colour;
+    // base - (255 div M) * n, exact in doubles; never below 0 (n <= 8 when
+    // M < 8).
+    V colours(V n) const {
+        return S::sub(S::set1(double(block.base)), S::mul(S::set1(double(factor)), n));
     }
 
     // The first eight steps of the next chunks of pixels: escaping pixels are
     // painted, the others join the queue (or are black when the limit is 8 or
     // less).
-    void firstSteps() {
+    [[gnu::noinline]] void firstSteps() {
         if (q.head > 0) {
             const int count = q.tail - q.head;
             for (double* column : {q.re, q.im, q.cRe, q.cIm, q.off})
@@ -158,139 +171,182 @@ private:
             q.tail = count;
         }
         const V four = S::set1(EscapeRadiusSquared);
-        V a[Chunks], b[Chunks], cr[Chunks], ci[Chunks], n[Chunks];
+        V a[Chunks], b[Chunks], cr[Chunks], ci[Chunks], n[Chunks], off[Chunks];
         M live[Chunks], escaped[Chunks];
-        alignas(64) double offsets[Chunks][W] = {};
-        for (int g = 0; g < Chunks; ++g) {
-            alignas(64) double im[W] = {};
+        std::ptrdiff_t first[Chunks];
+        int counts[Chunks];
+        unrolled<Chunks>([&](auto g) {
             int count = 0;
-            double re = 0;
-            if (cx < block.columnEnd) {
-                count = std::min(W, block.rowEnd - cy);
-                re = block.columnRe[cx];
-                for (int j = 0; j < count; ++j) {
-                    im[j] = block.rowIm[cy + j];
-                    offsets[g][j] = double(sinkOffset(block.sink, cx, cy + j));
+            V re = S::set1(0), im = S::set1(0);
+            first[g] = 0;
+            if (cy < block.rowEnd) {
+                count = std::min(W, block.columnEnd - cx);
+                if (count == W) {
+                    re = S::loadu(block.columnRe + cx);
+                } else {
+                    alignas(64) double part[W] = {};
+                    std::copy(block.columnRe + cx, block.columnRe + cx + count, part);
+                    re = S::loadu(part);
                 }
-                cy += count;
-                if (cy == block.rowEnd) {
-                    cy = block.rowBegin;
-                    ++cx;
+                im = S::set1(block.rowIm[cy]);
+                first[g] = sinkOffset(block.sink, cx, cy);
+                cx += count;
+                if (cx == block.columnEnd) {
+                    cx = block.columnBegin;
+                    ++cy;
                 }
             }
+            counts[g] = count;
+            off[g] = S::add(S::set1(double(first[g])), S::loadu(laneIndex));
             live[g] = S::firstLanes(count);
             escaped[g] = S::firstLanes(0);
             n[g] = S::set1(0);
-            const V vre = S::keep(live[g], S::set1(re));
-            const V vim = S::loadu(im);
+            re = S::keep(live[g], re);
+            im = S::keep(live[g], im);
             if constexpr (Julia) {
-                a[g] = vre;
-                b[g] = vim;
+                a[g] = re;
+                b[g] = im;
                 cr[g] = S::keep(live[g], S::set1(block.juliaRe));
                 ci[g] = S::keep(live[g], S::set1(block.juliaIm));
             } else {
                 a[g] = b[g] = S::set1(0);
-                cr[g] = vre;
-                ci[g] = vim;
+                cr[g] = re;
+                ci[g] = im;
             }
-        }
+        });
         for (int s = 0;; ++s) {
             unsigned any = 0;
-            V sa[Chunks], sb[Chunks];
-#pragma GCC unroll 8
-            for (int g = 0; g < Chunks; ++g) {
-                sa[g] = S::mul(a[g], a[g]);
-                sb[g] = S::mul(b[g], b[g]);
-                const M out = S::mand(S::gt(S::add(sa[g], sb[g]), four), live[g]);
+            unrolled<Chunks>([&](auto g) {
+                const M out =
+                    S::mand(S::gt(S::add(S::mul(a[g], a[g]), S::mul(b[g], b[g])), four), live[g]);
                 n[g] = S::blend(out, n[g], S::set1(s));
                 escaped[g] = S::mor(escaped[g], out);
                 live[g] = S::mandnot(live[g], out);
                 any |= S::bits(live[g]);
-            }
+            });
             if (s == BlockSteps || any == 0)
                 break;
-#pragma GCC unroll 8
-            for (int g = 0; g < Chunks; ++g) {
+            unrolled<Chunks>([&](auto g) {
                 if constexpr (Exact) {
                     a[g] = S::keep(live[g], a[g]);
                     b[g] = S::keep(live[g], b[g]);
-                    sa[g] = S::keep(live[g], sa[g]);
-                    sb[g] = S::keep(live[g], sb[g]);
                     cr[g] = S::keep(live[g], cr[g]);
                     ci[g] = S::keep(live[g], ci[g]);
                 }
-                step(a[g], b[g], sa[g], sb[g], cr[g], ci[g]);
-            }
+                step(a[g], b[g], cr[g], ci[g]);
+            });
         }
-        for (int g = 0; g < Chunks; ++g) {
-            alignas(64) double counts[W];
-            S::storeu(counts, n[g]);
-            for (unsigned m = S::bits(escaped[g]); m != 0; m &= m - 1) {
-                const int j = std::countr_zero(m);
-                paint(offsets[g][j], escapeColour(int(counts[j]), factor, block.base));
-            }
-            const unsigned inside = S::bits(live[g]);
-            if (inside == 0)
-                continue;
-            if (block.maxIterations <= BlockSteps) {
-                for (unsigned m = inside; m != 0; m &= m - 1)
-                    paint(offsets[g][std::countr_zero(m)], core::clBlack);
-                continue;
-            }
+        // Pixels still inside are painted black for now: when the limit is
+        // above 8 the pool paints them again.
+        const bool insideIsBlack = block.maxIterations <= BlockSteps;
+        unrolled<Chunks>([&](auto g) {
+            const V painted = S::keep(escaped[g], colours(n[g]));
+            if (counts[g] == W)
+                S::storeColours(painted, block.sink.out + first[g]);
+            else
+                paintLanes(S::firstLanes(counts[g]), painted, off[g]);
+            if (insideIsBlack || S::bits(live[g]) == 0)
+                return;
             const int t = q.tail;
             S::compress(live[g], a[g], q.re + t);
             S::compress(live[g], b[g], q.im + t);
             S::compress(live[g], cr[g], q.cRe + t);
             S::compress(live[g], ci[g], q.cIm + t);
-            q.tail += S::compress(live[g], S::loadu(offsets[g]), q.off + t);
+            q.tail += S::compress(live[g], off[g], q.off + t);
+        });
+    }
+
+    void paintLanes(M m, V colours, V offsets) {
+        alignas(64) double c[W], o[W];
+        S::storeu(c, colours);
+        S::storeu(o, offsets);
+        for (unsigned bits = S::bits(m); bits != 0; bits &= bits - 1) {
+            const int j = std::countr_zero(bits);
+            block.sink.out[std::ptrdiff_t(o[j])] = core::Colour(c[j]);
         }
     }
 
-    // Lanes of m are done: black when the limit was reached, else queued for
-    // locating the escape inside the last block.
-    void retire(int k, M m, V n, V cr, V ci, V off, V limit) {
-        active -= std::popcount(S::bits(m));
-        const M black = S::mand(m, S::ge(n, limit));
-        if (S::bits(black) != 0) {
-            alignas(64) double offsets[W];
-            const int count = S::compress(black, off, offsets);
-            for (int j = 0; j < count; ++j)
-                paint(offsets[j], core::clBlack);
+    // Pixels finished in the pool land here first and are painted in
+    // batches, which keeps the painting loop's length predictable.
+    void emit(M m, V colours, V offsets) {
+        const int t = pending.count;
+        S::compress(m, colours, pending.colour + t);
+        pending.count += S::compress(m, offsets, pending.off + t);
+        if (pending.count >= PendingBatch)
+            flush();
+    }
+
+    [[gnu::noinline]] void flush() {
+        for (int i = 0; i < pending.count; ++i)
+            block.sink.out[std::ptrdiff_t(pending.off[i])] = core::Colour(pending.colour[i]);
+        pending.count = 0;
+    }
+
+    // Vector k's lanes outside `running` are idle: those that held a pixel
+    // are retired, then all of them take the next queued pixels. Lanes left
+    // over stay zero.
+    [[gnu::always_inline]] void refill(int k, M& running, V& a, V& b, V& cr, V& ci) {
+        const M idle = S::mandnot(S::firstLanes(W), running);
+        const M done = S::mand(idle, occupied[k]);
+        if (S::bits(done) != 0)
+            retire(k, done);
+        const int need = std::popcount(S::bits(idle));
+        if (q.tail - q.head < need && cy < block.rowEnd)
+            fillQueue(need);
+        const int count = std::min(need, q.tail - q.head);
+        if (count < need)
+            refillAt = 1; // nothing left to start: retire pixels as they end
+        if (count == 0) {
+            occupied[k] = running;
+            return;
         }
-        const M late = S::mandnot(m, black);
+        const M fill = count == need ? idle : S::fromBits(lowestBits(S::bits(idle), count));
+        const int h = q.head;
+        a = S::expand(fill, a, q.re + h);
+        b = S::expand(fill, b, q.im + h);
+        cr = S::expand(fill, cr, q.cRe + h);
+        ci = S::expand(fill, ci, q.cIm + h);
+        S::storeu(lanes.cRe + k * W, cr);
+        S::storeu(lanes.cIm + k * W, ci);
+        S::storeu(lanes.off + k * W, S::expand(fill, S::loadu(lanes.off + k * W), q.off + h));
+        S::storeu(lanes.n + k * W, S::blend(fill, S::loadu(lanes.n + k * W), S::set1(BlockSteps)));
+        q.head += count;
+        running = S::mor(running, fill);
+        occupied[k] = running;
+    }
+
+    [[gnu::noinline]] void fillQueue(int need) {
+        while (q.tail - q.head < need && cy < block.rowEnd)
+            firstSteps();
+    }
+
+    // Lanes `done` of vector k: black when the limit was reached, else queued
+    // for locating the escape inside the last block.
+    [[gnu::always_inline]] void retire(int k, M done) {
+        const V n = S::loadu(lanes.n + k * W);
+        const V off = S::loadu(lanes.off + k * W);
+        const M black = S::mand(done, S::ge(n, S::set1(block.maxIterations)));
+        if (S::bits(black) != 0)
+            emit(black, S::set1(0), off);
+        const M late = S::mandnot(done, black);
         if (S::bits(late) == 0)
             return;
         const int t = redoCount;
-        S::compress(late, S::loadu(keptRe + k * W), redo.re + t);
-        S::compress(late, S::loadu(keptIm + k * W), redo.im + t);
-        S::compress(late, cr, redo.cRe + t);
-        S::compress(late, ci, redo.cIm + t);
+        S::compress(late, S::loadu(lanes.keptRe + k * W), redo.re + t);
+        S::compress(late, S::loadu(lanes.keptIm + k * W), redo.im + t);
+        S::compress(late, S::loadu(lanes.cRe + k * W), redo.cRe + t);
+        S::compress(late, S::loadu(lanes.cIm + k * W), redo.cIm + t);
         S::compress(late, n, redo.n + t);
         redoCount += S::compress(late, off, redo.off + t);
-        if (redoCount >= W) {
+        if (redoCount >= RedoBatch)
+            locateBatch();
+    }
+
+    [[gnu::noinline]] void locateBatch() {
+        while (redoCount >= W) {
             redoCount -= W;
             locate(redoCount, W);
         }
-    }
-
-    // Lanes of m take the next queued pixels; lanes left over stay empty
-    // (zero, which never escapes).
-    void refill(M m, V& a, V& b, V& cr, V& ci, V& n, V& off) {
-        const int need = std::popcount(S::bits(m));
-        while (q.tail - q.head < need && cx < block.columnEnd)
-            firstSteps();
-        const int count = std::min(need, q.tail - q.head);
-        const M fill = S::fromBits(lowestBits(S::bits(m), count));
-        const M empty = S::mandnot(m, fill);
-        const int h = q.head;
-        a = S::blend(empty, S::expand(fill, a, q.re + h), S::set1(0));
-        b = S::blend(empty, S::expand(fill, b, q.im + h), S::set1(0));
-        cr = S::blend(empty, S::expand(fill, cr, q.cRe + h), S::set1(0));
-        ci = S::blend(empty, S::expand(fill, ci, q.cIm + h), S::set1(0));
-        off = S::expand(fill, off, q.off + h);
-        n = S::blend(fill, S::blend(empty, n, S::set1(EmptyLaneCount)), S::set1(BlockSteps));
-        q.head += count;
-        active += count;
     }
 
     // Locates the escape of `count` queued pixels starting at `at`: their
@@ -307,9 +363,7 @@ private:
         V n = S::sub(S::loadu(redo.n + at), S::set1(BlockSteps - 1));
         V found = n;
         for (int s = 0; s < BlockSteps; ++s) {
-            V sa = S::mul(a, a);
-            V sb = S::mul(b, b);
-            const M out = S::mand(S::gt(S::add(sa, sb), four), live);
+            const M out = S::mand(S::gt(S::add(S::mul(a, a), S::mul(b, b)), four), live);
             found = S::blend(out, found, n);
             live = S::mandnot(live, out);
             if (S::bits(live) == 0)
@@ -317,24 +371,29 @@ private:
             if constexpr (Exact) {
                 a = S::keep(live, a);
                 b = S::keep(live, b);
-                sa = S::keep(live, sa);
-                sb = S::keep(live, sb);
                 cr = S::keep(live, cr);
                 ci = S::keep(live, ci);
             }
-            step(a, b, sa, sb, cr, ci);
+            step(a, b, cr, ci);
             n = S::add(n, one);
         }
-        alignas(64) double counts[W];
-        S::storeu(counts, found);
-        for (int j = 0; j < count; ++j)
-            paint(redo.off[at + j], escapeColour(int(counts[j]), factor, block.base));
+        emit(S::firstLanes(count), colours(found), S::loadu(redo.off + at));
     }
 
     const PlaneBlock& block;
     const int factor;
-    int cx, cy; // the next pixel for the first steps
-    int active = 0;
+    int cx, cy; // the next pixel for the first steps, row by row
+    // Vectors refill once this many of their lanes are idle; 1 once the
+    // queue has run dry, so that every pixel is retired.
+    int refillAt = S::RefillAt;
+    M occupied[K] = {};
+    alignas(64) double laneIndex[W]; // 0, 1, 2, ...
+    static constexpr int PendingBatch = 64;
+    struct {
+        alignas(64) double colour[PendingBatch + 2 * W];
+        alignas(64) double off[PendingBatch + 2 * W];
+        int count = 0;
+    } pending;
     struct {
         alignas(64) double re[QueueCapacity];
         alignas(64) double im[QueueCapacity];
@@ -352,8 +411,14 @@ private:
         alignas(64) double off[RedoCapacity];
     } redo;
     int redoCount = 0;
-    alignas(64) double keptRe[Lanes];
-    alignas(64) double keptIm[Lanes];
+    struct {
+        alignas(64) double keptRe[Lanes]; // z after the first step of the block
+        alignas(64) double keptIm[Lanes];
+        alignas(64) double cRe[Lanes];
+        alignas(64) double cIm[Lanes];
+        alignas(64) double n[Lanes]; // steps counted at the end of the block
+        alignas(64) double off[Lanes];
+    } lanes;
 };
 
 template <class S> void paintPlane(const PlaneBlock& block, bool exact) {
@@ -393,6 +458,7 @@ public:
         const V tolerance = S::set1(constants.rootDistanceSquared);
         const V limit = S::set1(block.maxIterations);
         V a[K], b[K], n[K], off[K];
+#pragma GCC unroll 8
         for (int k = 0; k < K; ++k) {
             a[k] = b[k] = off[k] = zero;
             n[k] = S::set1(EmptyLaneCount);
@@ -437,6 +503,7 @@ public:
             }
             if (any == 0)
                 continue;
+#pragma GCC unroll 8
             for (int k = 0; k < K; ++k) {
                 if (S::bits(done[k]) == 0)
                     continue;
@@ -506,23 +573,20 @@ template <class S> void paintNewton(const NewtonBlock& block, const NewtonConsta
 template <class S> PeakResult peak(std::int64_t steps) {
     using V = typename S::V;
     constexpr int K = S::PlaneVectors;
-    V a[K], b[K], sa[K], sb[K], cr[K], ci[K];
-    for (int k = 0; k < K; ++k) {
+    V a[K], b[K], cr[K], ci[K];
+    unrolled<K>([&](auto k) {
         // Points of the main cardioid: the orbits stay small.
-        a[k] = b[k] = sa[k] = sb[k] = S::set1(0);
+        a[k] = b[k] = S::set1(0);
         cr[k] = S::set1(-0.1 - 0.01 * k);
         ci[k] = S::set1(0.1 + 0.01 * k);
-    }
+    });
     for (std::int64_t s = 0; s < steps; ++s) {
-#pragma GCC unroll 8
-        for (int k = 0; k < K; ++k) {
-            const V re = S::add(S::sub(sa[k], sb[k]), cr[k]);
+        unrolled<K>([&](auto k) {
+            const V re = S::add(S::sub(S::mul(a[k], a[k]), S::mul(b[k], b[k])), cr[k]);
             const V im = S::add(S::mul(S::add(a[k], a[k]), b[k]), ci[k]);
             a[k] = re;
             b[k] = im;
-            sa[k] = S::mul(re, re);
-            sb[k] = S::mul(im, im);
-        }
+        });
     }
     double sum = 0;
     for (int k = 0; k < K; ++k) {

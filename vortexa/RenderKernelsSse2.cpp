@@ -11,6 +11,7 @@ struct Sse2 {
     static constexpr int W = 2;
     static constexpr int PlaneVectors = 4;
     static constexpr int NewtonVectors = 2;
+    static constexpr int RefillAt = 1; // idle lanes of a vector before it refills
     using V = __m128d;
     using M = __m128d;
 
@@ -21,6 +22,7 @@ struct Sse2 {
     static V sub(V a, V b) { return _mm_sub_pd(a, b); }
     static V mul(V a, V b) { return _mm_mul_pd(a, b); }
     static V div(V a, V b) { return _mm_div_pd(a, b); }
+    static void mstoreu(double* p, M m, V v) { storeu(p, blend(m, loadu(p), v)); }
     static M gt(V a, V b) { return _mm_cmpgt_pd(a, b); }
     static M ge(V a, V b) { return _mm_cmpge_pd(a, b); }
     static M lt(V a, V b) { return _mm_cmplt_pd(a, b); }
@@ -49,6 +51,9 @@ struct Sse2 {
         for (unsigned b = bits(m); b != 0; b &= b - 1)
             lanes[std::countr_zero(b)] = *in++;
         return loadu(lanes);
+    }
+    static void storeColours(V colours, core::Colour* out) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_cvttpd_epi32(colours));
     }
 };
 
