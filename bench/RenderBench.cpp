@@ -24,7 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // The best of a few runs, at least `minimum` seconds in all.
 double bestTime(const std::function<void()>& run, double minimum = 0.3) {
@@ -39,105 +41,73 @@ double bestTime(const std::function<void()>& run, double minimum = 0.3) {
     return best;
 }
 
-// ---- the one-by-one algorithm, counting its steps --------------------------
+// ---- the one-by-one renderers ---------------------------------------------
 
-bool escaped(double a, double b) { return a * a + b * b > 4; }
-
-void step(double& a, double& b, double cr, double ci) {
-    const double re = a * a - b * b + cr;
-    const double im = 2 * a * b + ci;
-    a = re;
-    b = im;
-}
-
-int escapeCount(double a, double b, double cr, double ci, int limit, long long& steps) {
-    int n = 0;
-    while (n < 8 && !escaped(a, b)) {
-        step(a, b, cr, ci);
-        ++n;
-    }
-    steps += n;
-    if (n < 8 || escaped(a, b))
-        return n;
-    double keptRe = 0, keptIm = 0;
-    while (n < limit && !escaped(a, b)) {
-        step(a, b, cr, ci);
-        keptRe = a;
-        keptIm = b;
-        for (int i = 0; i < 7; ++i)
-            step(a, b, cr, ci);
-        n += 8;
-        steps += 8;
-    }
-    if (n >= limit)
-        return -1;
-    n -= 7;
-    a = keptRe;
-    b = keptIm;
-    while (!escaped(a, b)) {
-        step(a, b, cr, ci);
-        ++n;
-    }
-    return n;
+// The steps escapeCount takes for a pixel with result n: the first eight one
+// by one, then whole blocks of eight up to the one that ended the search.
+long long planeSteps(int n, int limit) {
+    if (n == vortexa::EscapeBlack)
+        return limit <= 8 ? 8 : 8LL * ((limit + 7) / 8);
+    return n <= 8 ? n : 8LL * ((n + 7) / 8);
 }
 
 long long scalarPlane(const vortexa::PlanePicture& p, core::Bitmap& bitmap) {
     long long steps = 0;
-    const double stepX = (p.xTo - p.xFrom) / p.width;
-    const double stepY = (p.yTo - p.yFrom) / p.height;
-    double re = p.xFrom, im = p.yTo;
+    const double stepX = vortexa::planeStepX(p.view, p.width);
+    const double stepY = vortexa::planeStepY(p.view, p.height);
+    double re = p.view.XFrom, im = p.view.YTo;
     for (int x = 0; x < p.width; ++x) {
         for (int y = 0; y < p.height; ++y) {
-            const int n = p.julia ? escapeCount(re, im, p.juliaRe, p.juliaIm, p.maxIterations, steps)
-                                  : escapeCount(0, 0, re, im, p.maxIterations, steps);
-            const int value = int(p.base) - (255 / p.maxIterations) * n;
-            bitmap.setPixel(x, y, n < 0 ? 0 : core::Colour(value) & 0xFFFFFF);
+            const int n = p.julia
+                              ? vortexa::escapeCount(re, im, p.juliaRe, p.juliaIm, p.maxIterations)
+                              : vortexa::escapeCount(0, 0, re, im, p.maxIterations);
+            bitmap.setPixel(x, y, vortexa::escapeColour(n, p.maxIterations, p.base));
+            steps += planeSteps(n, p.maxIterations);
             im = im - stepY;
         }
         re = re + stepX;
-        im = p.yTo;
+        im = p.view.YTo;
     }
     return steps;
 }
 
-core::Colour newtonColour(double a, double b, int limit, long long& steps) {
-    const double r = std::sqrt(3.0) * 0.5;
-    int root = 0, n = 1;
-    for (int i = 0; i < limit; ++i) {
-        ++steps;
-        if (!(a == 0 && b == 0)) {
-            const double pr = (a * a * a - 3 * a * b * b) * 2 + 1;
-            const double pi = (3 * b * a * a - b * b * b) * 2;
-            const double dr = (a * a - b * b) * 3;
-            const double di = 6 * a * b;
-            const double re = (pr * dr + di * pi) / (dr * dr + di * di);
-            const double im = (pi * dr - pr * di) / (dr * dr + di * di);
-            a = re;
-            b = im;
-        }
-        if (std::sqrt((a - 1) * (a - 1) + b * b) < 1e-10)
-            root = 1;
-        else if (std::sqrt((a + 0.5) * (a + 0.5) + (b - r) * (b - r)) < 1e-10)
-            root = 2;
-        else if (std::sqrt((a + 0.5) * (a + 0.5) + (b + r) * (b + r)) < 1e-10)
-            root = 3;
-        if (root)
-            break;
-        ++n;
-    }
-    if (!root)
-        return 0;
-    return core::Colour(std::min(256 - n * 256 / limit, 255)) << (8 * (root - 1));
-}
-
-long long scalarNewton(const vortexa::NewtonPicture& p, core::Bitmap& bitmap) {
-    long long steps = 0;
+void scalarNewton(const vortexa::NewtonPicture& p, core::Bitmap& bitmap) {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             bitmap.setPixel(x, y,
-                            newtonColour((x - p.centreX) / p.sizeConstant,
-                                         (p.centreY - y) / p.sizeConstant, p.maxIterations,
-                                         steps));
+                            vortexa::newtonColour((x - p.view.CentreX) / p.view.SizeConstant,
+                                                  (p.view.CentreY - y) / p.view.SizeConstant,
+                                                  p.maxIterations));
+}
+
+// The Newton steps of a picture (newtonColour does not tell them): the same
+// step and root tests, only counted.
+long long newtonSteps(const vortexa::NewtonPicture& p) {
+    const double r = std::sqrt(3.0) * 0.5;
+    long long steps = 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            double a = (x - p.view.CentreX) / p.view.SizeConstant;
+            double b = (p.view.CentreY - y) / p.view.SizeConstant;
+            for (int i = 0; i < p.maxIterations; ++i) {
+                ++steps;
+                if (!(a == 0 && b == 0)) {
+                    const double pr = (a * a * a - 3 * a * b * b) * 2 + 1;
+                    const double pi = (3 * b * a * a - b * b * b) * 2;
+                    const double dr = (a * a - b * b) * 3;
+                    const double di = 6 * a * b;
+                    const double re = (pr * dr + di * pi) / (dr * dr + di * di);
+                    const double im = (pi * dr - pr * di) / (dr * dr + di * di);
+                    a = re;
+                    b = im;
+                }
+                if (std::sqrt((a - 1) * (a - 1) + b * b) < 1e-10 ||
+                    std::sqrt((a + 0.5) * (a + 0.5) + (b - r) * (b - r)) < 1e-10 ||
+                    std::sqrt((a + 0.5) * (a + 0.5) + (b + r) * (b + r)) < 1e-10)
+                    break;
+            }
+        }
+    }
     return steps;
 }
 
@@ -178,41 +148,51 @@ int main(int argc, char** argv) {
 
     struct Plane {
         const char* name;
-        double xFrom, xTo, yFrom, yTo;
+        vortexa::PlaneView view;
         bool julia;
         double juliaRe, juliaIm;
-        core::Colour base;
     };
     const Plane planes[] = {
-        {"Mandelbrot, start view", -2.5, 2.3, -2.4, 2.4, false, 0, 0, 0xF020FF},
-        {"Mandelbrot, boundary", -0.7451, -0.7421, 0.1303, 0.1333, false, 0, 0, 0xF020FF},
-        {"Julia, c = -0.76i", -2.5, 2.3, -2.4, 2.4, true, 0, -0.76, 0xFF20FF},
+        {"Mandelbrot, start view", {-2.5, -2.4, 2.3, 2.4}, false, 0, 0},
+        {"Mandelbrot, boundary", {-0.7451, 0.1303, -0.7421, 0.1333}, false, 0, 0},
+        {"Julia, c = -0.76i", {-2.5, -2.4, 2.3, 2.4}, true, 0, -0.76},
     };
     core::Bitmap shipped(size, size), scalar(size, size);
+    auto row = [&](const char* name, int limit, long long steps, double tScalar, double tShipped,
+                   bool plane) {
+        std::printf("%-26s %4d %14.3g %14.3g %8.1fx", name, limit, steps / tShipped,
+                    steps / tScalar, tScalar / tShipped);
+        if (plane)
+            std::printf(" %7.0f%%", 100 * steps / tShipped / peak);
+        else
+            std::printf(" %8s", "-");
+        std::printf("%s\n", shipped == scalar ? "" : "  PIXELS DIFFER");
+    };
     for (int limit : {500, 30}) {
         for (const Plane& v : planes) {
-            const vortexa::PlanePicture p{v.xFrom, v.xTo,    v.yFrom,   v.yTo,   size, size,
-                                          v.julia, v.juliaRe, v.juliaIm, limit,   v.base};
+            const vortexa::PlanePicture p{
+                v.view,    size,
+                size,      v.julia,
+                v.juliaRe, v.juliaIm,
+                limit,     v.julia ? vortexa::JuliaBase : vortexa::MandelbrotBase};
             const auto start = Clock::now();
             const long long steps = scalarPlane(p, scalar);
             const double tScalar = seconds(Clock::now() - start);
             const double tShipped = bestTime([&] {
                 vortexa::paintPlaneRows(p, 0, size, {shipped.data(), size, 0}, {});
             });
-            std::printf("%-26s %4d %14.3g %14.3g %8.1fx %7.0f%%%s\n", v.name, limit,
-                        steps / tShipped, steps / tScalar, tScalar / tShipped,
-                        100 * steps / tShipped / peak, shipped == scalar ? "" : "  PIXELS DIFFER");
+            row(v.name, limit, steps, tScalar, tShipped, true);
         }
+        // The start view's centre and size constant, scaled to the picture.
         const double s = size / 384.0;
-        const vortexa::NewtonPicture p{size / 2.0, size / 2.0, 140.159999999916 * s, size, size,
-                                       limit};
+        const vortexa::NewtonPicture p{
+            {size / 2.0, size / 2.0, 140.159999999916 * s}, size, size, limit};
         const auto start = Clock::now();
-        const long long steps = scalarNewton(p, scalar);
+        scalarNewton(p, scalar);
         const double tScalar = seconds(Clock::now() - start);
-        const double tShipped =
-            bestTime([&] { vortexa::paintNewtonRows(p, 0, size, {shipped.data(), size, 0}, {}); });
-        std::printf("%-26s %4d %14.3g %14.3g %8.1fx %8s%s\n", "Newton, start view", limit,
-                    steps / tShipped, steps / tScalar, tScalar / tShipped, "-",
-                    shipped == scalar ? "" : "  PIXELS DIFFER");
+        const double tShipped = bestTime([&] {
+            vortexa::paintNewtonRows(p, 0, size, {shipped.data(), size, 0}, {});
+        });
+        row("Newton, start view", limit, newtonSteps(p), tScalar, tShipped, false);
     }
 }

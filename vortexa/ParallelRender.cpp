@@ -181,10 +181,10 @@ void paintPlaneRows(const PlanePicture& picture, int rowBegin, int rowEnd, const
     // steps through all rows (one step past the last), which belongs to the
     // first column's faults; the step to the next column belongs to its own.
     core::clearFloatFlags();
-    const double stepX = (picture.xTo - picture.xFrom) / width;
-    const double stepY = (picture.yTo - picture.yFrom) / height;
+    const double stepX = planeStepX(picture.view, width);
+    const double stepY = planeStepY(picture.view, height);
     std::vector<double> rowIm(height);
-    double im = picture.yTo;
+    double im = picture.view.YTo;
     for (int y = 0; y < height; ++y) {
         rowIm[y] = im;
         im = im - stepY;
@@ -192,7 +192,7 @@ void paintPlaneRows(const PlanePicture& picture, int rowBegin, int rowEnd, const
     std::vector<int> gridFlags(width, 0);
     gridFlags[0] = takeFlags();
     std::vector<double> columnRe(width);
-    double re = picture.xFrom;
+    double re = picture.view.XFrom;
     for (int x = 0; x < width; ++x) {
         columnRe[x] = re;
         re = re + stepX;
@@ -232,12 +232,12 @@ void paintNewtonRows(const NewtonPicture& picture, int rowBegin, int rowEnd, con
     core::clearFloatFlags();
     std::vector<double> columnRe(width);
     for (int x = 0; x < width; ++x)
-        columnRe[x] = (x - picture.centreX) / picture.sizeConstant;
+        columnRe[x] = (x - picture.view.CentreX) / picture.view.SizeConstant;
     std::vector<int> gridFlags(rowEnd - rowBegin, 0);
     gridFlags[0] = takeFlags();
     std::vector<double> rowIm(rowEnd);
     for (int y = rowBegin; y < rowEnd; ++y) {
-        rowIm[y] = (picture.centreY - y) / picture.sizeConstant;
+        rowIm[y] = (picture.view.CentreY - y) / picture.view.SizeConstant;
         gridFlags[y - rowBegin] |= takeFlags();
     }
 

@@ -8,6 +8,7 @@
 // floating-point flags its line raised; here the flags of every line are
 // collected as well, so a render fails with the same error at the same line.
 
+#include "vortexa/Render.h"
 #include "vortexa/RenderKernels.h"
 
 #include <functional>
@@ -18,11 +19,11 @@ namespace vortexa {
 void setRenderThreads(int count);
 int renderThreads();
 
-// A Mandelbrot or Julia picture of width x height pixels. Column 0 shows
-// xFrom, row 0 shows yTo; the points of later columns and rows are
-// accumulated one step at a time.
+// A Mandelbrot or Julia picture of width x height pixels. The points of
+// later columns and rows are accumulated one step at a time from the
+// top-left corner.
 struct PlanePicture {
-    double xFrom = 0, xTo = 0, yFrom = 0, yTo = 0;
+    PlaneView view;
     int width = 0, height = 0;
     bool julia = false;
     double juliaRe = 0, juliaIm = 0;
@@ -30,10 +31,8 @@ struct PlanePicture {
     core::Colour base = 0;
 };
 
-// A Newton picture: the origin at pixel (centreX, centreY), sizeConstant
-// pixels to the unit, the imaginary axis up.
 struct NewtonPicture {
-    double centreX = 0, centreY = 0, sizeConstant = 0;
+    NewtonView view;
     int width = 0, height = 0;
     int maxIterations = 1;
 };

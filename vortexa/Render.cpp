@@ -1,9 +1,10 @@
 #include "vortexa/Render.h"
 
+#include "vortexa/ParallelRender.h"
+
 #include "core/FloatGuard.h"
 #include "core/TextFile.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 
@@ -27,20 +28,6 @@ inline void step(double& a, double& b, double cRe, double cIm) {
     b = im;
 }
 
-// A column or row that raised a fault reports the one that came first in
-// practice: an infinity (overflow or division by zero) precedes the invalid
-// operation that it later feeds.
-void checkFaults() {
-    const int flags = core::raisedFloatFlags();
-    if (flags == 0)
-        return;
-    if (flags & FE_OVERFLOW)
-        core::throwForFloatFlags(FE_OVERFLOW);
-    if (flags & FE_DIVBYZERO)
-        core::throwForFloatFlags(FE_DIVBYZERO);
-    core::throwForFloatFlags(flags);
-}
-
 // Whatever the progress display computes is no fault of the render.
 void report(const Progress& progress, int index, int count) {
     if (index % ProgressEvery == 0 && progress) {
@@ -49,28 +36,15 @@ void report(const Progress& progress, int index, int count) {
     }
 }
 
+// The engine paints on every processor with vector kernels, pixel for pixel
+// as the loops of escapeCount and newtonColour would.
 void renderPlane(const PlaneView& view, bool julia, double juliaRe, double juliaIm,
                  int maxIterations, core::Colour base, core::Bitmap& bitmap,
                  const Progress& progress) {
-    const int width = bitmap.width();
-    const int height = bitmap.height();
-    core::clearFloatFlags();
-    double pointRe = view.XFrom;
-    double pointIm = view.YTo;
-    const double stepX = planeStepX(view, width);
-    const double stepY = planeStepY(view, height);
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            const int n = julia ? escapeCount(pointRe, pointIm, juliaRe, juliaIm, maxIterations)
-                                : escapeCount(0, 0, pointRe, pointIm, maxIterations);
-            bitmap.setPixel(x, y, escapeColour(n, maxIterations, base));
-            pointIm = pointIm - stepY;
-        }
-        pointRe = pointRe + stepX;
-        pointIm = view.YTo;
-        checkFaults();
-        report(progress, x, width);
-    }
+    const PlanePicture picture{view,    bitmap.width(), bitmap.height(), julia,
+                               juliaRe, juliaIm,        maxIterations,   base};
+    paintPlaneRows(picture, 0, bitmap.height(), {bitmap.data(), bitmap.width(), 0},
+                   [&](int x) { report(progress, x, bitmap.width()); });
 }
 
 } // namespace
@@ -174,18 +148,9 @@ void renderJulia(const PlaneView& view, double juliaRe, double juliaIm, int maxI
 
 void renderNewton(const NewtonView& view, int maxIterations, core::Bitmap& bitmap,
                   const Progress& progress) {
-    const int width = bitmap.width();
-    const int height = bitmap.height();
-    core::clearFloatFlags();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double re = (x - view.CentreX) / view.SizeConstant;
-            const double im = (view.CentreY - y) / view.SizeConstant;
-            bitmap.setPixel(x, y, newtonColour(re, im, maxIterations));
-        }
-        checkFaults();
-        report(progress, y, height);
-    }
+    const NewtonPicture picture{view, bitmap.width(), bitmap.height(), maxIterations};
+    paintNewtonRows(picture, 0, bitmap.height(), {bitmap.data(), bitmap.width(), 0},
+                    [&](int y) { report(progress, y, bitmap.height()); });
 }
 
 int iterationLimit(std::string_view text) {

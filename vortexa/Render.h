@@ -5,9 +5,10 @@
 // Every value is a double and every formula is evaluated in double precision
 // in the order written here (the build forbids contraction into fused
 // multiply-adds), so a picture is reproducible to the pixel. Floating-point
-// faults are not masked: a render throws core::FloatError as soon as it sees
-// that a column (plane sets) or row (Newton) raised one; the bitmap then holds
-// a partly painted picture.
+// faults are not masked: a render throws core::FloatError for the first column
+// (plane sets) or row (Newton) that raised one, reporting no progress from that
+// line on. The renders run on several threads (see ParallelRender.h); the
+// pixels do not depend on how many.
 
 #include "core/Canvas.h"
 

@@ -1,6 +1,6 @@
 // The threaded, vectorised renderers against a plain one-pixel-at-a-time
-// renderer written here from the rules: identical pixels, progress lines and
-// faults for every instruction set and thread count.
+// renderer: identical pixels, progress lines and faults for every instruction
+// set and thread count.
 
 #include "vortexa/ParallelRender.h"
 
@@ -11,7 +11,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +23,8 @@ using vortexa::InstructionSet;
 using vortexa::NewtonPicture;
 using vortexa::PlanePicture;
 
-constexpr Colour MandelbrotBase = 0xF020FF;
-constexpr Colour JuliaBase = 0xFF20FF;
+using vortexa::JuliaBase;
+using vortexa::MandelbrotBase;
 constexpr Colour Unpainted = 0x5A5A5A;
 
 struct Outcome {
@@ -44,65 +43,25 @@ std::optional<core::FloatError::Kind> faultOf(int flags) {
     return std::nullopt;
 }
 
-// ---- the reference: one pixel after the other -------------------------------
-
-bool escaped(double a, double b) {
-    return a * a + b * b > 4;
-}
-
-void step(double& a, double& b, double cr, double ci) {
-    const double re = a * a - b * b + cr;
-    const double im = 2 * a * b + ci;
-    a = re;
-    b = im;
-}
-
-// -1 for black.
-int escapeCount(double a, double b, double cr, double ci, int limit) {
-    int n = 0;
-    while (n < 8 && !escaped(a, b)) {
-        step(a, b, cr, ci);
-        ++n;
-    }
-    if (n < 8 || escaped(a, b))
-        return n;
-    double keptRe = 0, keptIm = 0;
-    while (n < limit && !escaped(a, b)) {
-        step(a, b, cr, ci);
-        keptRe = a;
-        keptIm = b;
-        for (int i = 0; i < 7; ++i)
-            step(a, b, cr, ci);
-        n += 8;
-    }
-    if (n >= limit)
-        return -1;
-    n -= 7;
-    a = keptRe;
-    b = keptIm;
-    while (!escaped(a, b)) {
-        step(a, b, cr, ci);
-        ++n;
-    }
-    return n;
-}
+// ---- the reference: one pixel after the other, with the per-pixel rules of
+// Render.h and a fault check after every line --------------------------------
 
 Outcome referencePlane(const PlanePicture& p) {
     Outcome o{Bitmap(p.width, p.height, Unpainted), {}, {}};
     core::clearFloatFlags();
-    const double stepX = (p.xTo - p.xFrom) / p.width;
-    const double stepY = (p.yTo - p.yFrom) / p.height;
-    double re = p.xFrom, im = p.yTo;
+    const double stepX = vortexa::planeStepX(p.view, p.width);
+    const double stepY = vortexa::planeStepY(p.view, p.height);
+    double re = p.view.XFrom, im = p.view.YTo;
     for (int x = 0; x < p.width; ++x) {
         for (int y = 0; y < p.height; ++y) {
-            const int n = p.julia ? escapeCount(re, im, p.juliaRe, p.juliaIm, p.maxIterations)
-                                  : escapeCount(0, 0, re, im, p.maxIterations);
-            const int value = int(p.base) - (255 / p.maxIterations) * n;
-            o.bitmap.setPixel(x, y, n < 0 ? 0 : Colour(value) & 0xFFFFFF);
+            const int n = p.julia
+                              ? vortexa::escapeCount(re, im, p.juliaRe, p.juliaIm, p.maxIterations)
+                              : vortexa::escapeCount(0, 0, re, im, p.maxIterations);
+            o.bitmap.setPixel(x, y, vortexa::escapeColour(n, p.maxIterations, p.base));
             im = im - stepY;
         }
         re = re + stepX;
-        im = p.yTo;
+        im = p.view.YTo;
         o.fault = faultOf(core::raisedFloatFlags());
         if (o.fault)
             return o;
@@ -111,43 +70,14 @@ Outcome referencePlane(const PlanePicture& p) {
     return o;
 }
 
-Colour newtonColour(double a, double b, int limit) {
-    const double r = std::sqrt(3.0) * 0.5;
-    int root = 0, n = 1;
-    for (int i = 0; i < limit; ++i) {
-        if (!(a == 0 && b == 0)) {
-            const double pr = (a * a * a - 3 * a * b * b) * 2 + 1;
-            const double pi = (3 * b * a * a - b * b * b) * 2;
-            const double dr = (a * a - b * b) * 3;
-            const double di = 6 * a * b;
-            const double re = (pr * dr + di * pi) / (dr * dr + di * di);
-            const double im = (pi * dr - pr * di) / (dr * dr + di * di);
-            a = re;
-            b = im;
-        }
-        if (std::sqrt((a - 1) * (a - 1) + b * b) < 1e-10)
-            root = 1;
-        else if (std::sqrt((a + 0.5) * (a + 0.5) + (b - r) * (b - r)) < 1e-10)
-            root = 2;
-        else if (std::sqrt((a + 0.5) * (a + 0.5) + (b + r) * (b + r)) < 1e-10)
-            root = 3;
-        if (root)
-            break;
-        ++n;
-    }
-    if (!root)
-        return 0;
-    return Colour(std::min(256 - n * 256 / limit, 255)) << (8 * (root - 1));
-}
-
 Outcome referenceNewton(const NewtonPicture& p) {
     Outcome o{Bitmap(p.width, p.height, Unpainted), {}, {}};
     core::clearFloatFlags();
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const double re = (x - p.centreX) / p.sizeConstant;
-            const double im = (p.centreY - y) / p.sizeConstant;
-            o.bitmap.setPixel(x, y, newtonColour(re, im, p.maxIterations));
+            const double re = (x - p.view.CentreX) / p.view.SizeConstant;
+            const double im = (p.view.CentreY - y) / p.view.SizeConstant;
+            o.bitmap.setPixel(x, y, vortexa::newtonColour(re, im, p.maxIterations));
         }
         o.fault = faultOf(core::raisedFloatFlags());
         if (o.fault)
@@ -268,7 +198,7 @@ TEST(ParallelRender, NewtonPixelsMatchOneByOne) {
     for (const NewtonCase& c : newtonCases) {
         for (int limit : {1, 5, 30, 256, 500}) {
             SCOPED_TRACE(std::string(c.tag) + ", limit " + std::to_string(limit));
-            const NewtonPicture p{c.centreX, c.centreY, c.size, c.width, c.height, limit};
+            const NewtonPicture p{{c.centreX, c.centreY, c.size}, c.width, c.height, limit};
             const Outcome expected = referenceNewton(p);
             forEveryEngine([&] { expectSame(expected, paintNewton(p)); });
         }
@@ -290,8 +220,8 @@ TEST(ParallelRender, FaultsMatchOneByOne) {
         {"points from the second column on square beyond the range",
          {0, 1.5e308, -2, 2, 50, 8, false, 0, 0, 30, MandelbrotBase},
          {}},
-        {"Newton with size constant 0", {}, {10, 10, 0, 30, 20, 30}},
-        {"Newton with start values beyond the squares' range", {}, {0, 0, 1e-200, 30, 20, 30}},
+        {"Newton with size constant 0", {}, {{10, 10, 0}, 30, 20, 30}},
+        {"Newton with start values beyond the squares' range", {}, {{0, 0, 1e-200}, 30, 20, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
