@@ -143,6 +143,10 @@ public:
     QString MessageText(int number) const;
     // Clears the canvas and draws the whole document again.
     void RedrawAll();
+    // A modal window takes the mouse button's release away from the canvas:
+    // a drag still running is dropped first, so that its unfinished entry is
+    // neither saved nor left following the pointer.
+    void EndDrag();
     // Repaints what the last drawing on the canvas changed.
     void RefreshCanvas();
     // The path of a data file of fixed name ("\info.txt") in StartupDirectory.

@@ -134,6 +134,13 @@ void TForm1::RedrawAll() {
     RefreshCanvas();
 }
 
+void TForm1::EndDrag() {
+    if (!Editor.State.DragActive)
+        return;
+    Editor.AbandonGesture();
+    RedrawAll();
+}
+
 void TForm1::RefreshCanvas() {
     Image3->refresh();
 }

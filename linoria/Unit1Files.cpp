@@ -25,18 +25,19 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
+    EndDrag();
     if (!OpenDialog1.Execute(this))
         return;
     core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
     // A file that does not read cleanly leaves the drawing as it was.
     linoria::Document loaded = Editor.Doc;
     linoria::readProject(reader, loaded);
-    Editor.AbandonGesture();
     Editor.Doc = std::move(loaded);
     RedrawAll();
 }
 
 void TForm1::Button6Click() {
+    EndDrag();
     if (!SaveDialog1.Execute(this))
         return;
     // Written beside the target and renamed over it: a failed save keeps the

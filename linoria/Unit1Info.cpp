@@ -5,9 +5,11 @@
 #include "linoria/Unit3.h"
 
 void TForm1::Button1Click() {
+    EndDrag();
     Form2->ShowFile(StartupPath("\\info.txt"));
 }
 
 void TForm1::Button7Click() {
+    EndDrag();
     Form3->ShowFile(StartupPath("\\help.txt"));
 }

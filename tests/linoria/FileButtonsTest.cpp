@@ -179,6 +179,38 @@ TEST_F(FileButtons, DrawingGoesOnAfterOpen) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A dialog takes the button's release away from the canvas: a drag that was
+// running when the dialog came up is neither saved nor left to follow the
+// pointer afterwards.
+TEST_F(FileButtons, ADialogDuringADragEndsIt) {
+    struct Row {
+        const char* tag;
+        QPushButton* button;
+        std::optional<QString> chosen;
+    };
+    const Row rows[] = {
+        {"save", form.Button6, path("during.lnr")},
+        {"cancelled open", form.Button5, std::nullopt},
+    };
+    form.FormResize(); // the canvas size, as when the window is first shown
+    const std::string before = drawingBytes();
+    const core::Bitmap picture = canvas();
+    for (const Row& row : rows) {
+        form.Image3MouseDown(Qt::LeftButton, Qt::NoModifier, 30, 150);
+        form.Image3MouseMove(Qt::NoModifier, 200, 160);
+        chosen.push_back(row.chosen);
+        row.button->click();
+        if (row.chosen) {
+            EXPECT_EQ(fileBytes(*row.chosen), before) << row.tag;
+        }
+        form.Image3MouseMove(Qt::NoModifier, 250, 170);
+        EXPECT_FALSE(form.Editor.State.DragActive) << row.tag;
+        EXPECT_EQ(drawingBytes(), before) << row.tag;
+        EXPECT_TRUE(canvas() == picture) << row.tag;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FileButtons, SaveOverwritesAnExistingFile) {
     writeBytes(path("old.lnr"), "0\r\n0\r\n0\r\n");
     chosen.push_back(path("old.lnr"));
