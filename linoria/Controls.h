@@ -10,6 +10,7 @@ class QToolButton;
 namespace linoria {
 
 // Two arrow buttons stacked in the control's size; holding one repeats.
+// The control is a tab stop whose Up and Down keys click its arrows.
 class SpinButton : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,10 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QToolButton* up_;

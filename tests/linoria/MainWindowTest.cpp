@@ -411,6 +411,15 @@ TEST_F(MainWindow, TheSpinButtonStepsTheToleranceWithinItsRange) {
         QTest::mouseClick(f.SpinButton1->downButton(), Qt::LeftButton);
     EXPECT_EQ(f.Label2->text(), "00");
     EXPECT_EQ(f.Editor.State.Tolerance, 0);
+
+    // From the keyboard: Tab after the styles, then the arrow keys.
+    f.RadioButton9->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.SpinButton1);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(f.SpinButton1, Qt::Key_Up);
+    QTest::keyClick(f.SpinButton1, Qt::Key_Down);
+    EXPECT_EQ(f.Label2->text(), "02");
 }
 
 TEST_F(MainWindow, TheQuitButtonClosesWithoutAsking) {
