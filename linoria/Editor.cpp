@@ -466,17 +466,21 @@ void Editor::PerpendicularTwoPointsRelease(int x, int y) {
         const LineRecord base = Doc.Lines[i];
         const std::int32_t dx = Wrap32(std::int64_t(base.X2) - base.X1);
         const std::int32_t dy = Wrap32(std::int64_t(base.Y2) - base.Y1);
+        const std::int32_t numerator = Wrap32(std::int64_t(dx) * (State.AnchorX - base.X1) +
+                                              std::int64_t(dy) * (State.AnchorY - base.Y1));
+        const std::int32_t denominator = Wrap32(std::int64_t(dx) * dx + std::int64_t(dy) * dy);
+        // The foot of the perpendicular on the infinite base line, found
+        // before the new line is appended: a base line of zero length from a
+        // file faults here and must not leave half a line behind.
+        const core::Real48 t = static_cast<long double>(numerator) / denominator;
+        const int footX = core::roundHalfEven(t * static_cast<long double>(dx) + base.X1);
+        const int footY = core::roundHalfEven(t * static_cast<long double>(dy) + base.Y1);
         Doc.Append(ObjectKind::Line);
         LineRecord& l = Doc.Lines[Doc.LineCount];
         l.X1 = State.AnchorX;
         l.Y1 = State.AnchorY;
-        const std::int32_t numerator = Wrap32(std::int64_t(dx) * (State.AnchorX - base.X1) +
-                                              std::int64_t(dy) * (State.AnchorY - base.Y1));
-        const std::int32_t denominator = Wrap32(std::int64_t(dx) * dx + std::int64_t(dy) * dy);
-        // The foot of the perpendicular on the infinite base line.
-        const core::Real48 t = static_cast<long double>(numerator) / denominator;
-        l.X2 = core::roundHalfEven(t * static_cast<long double>(dx) + base.X1);
-        l.Y2 = core::roundHalfEven(t * static_cast<long double>(dy) + base.Y1);
+        l.X2 = footX;
+        l.Y2 = footY;
         Segment(core::clBlack, l.X1, l.Y1, l.X2, l.Y2);
         State.AwaitingFirstPoint = true;
         FinishLine();

@@ -2,6 +2,8 @@
 
 #include "linoria/Drawing.h"
 
+#include "core/RuntimeError.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -356,6 +358,17 @@ TEST_F(EditorTest, PerpendicularWithTwoPoints) {
         }
         EXPECT_EQ(bitmap, Redrawn());
     }
+}
+
+// A base line of zero length can only come from a hand-made file; the foot
+// on it is a floating-point fault, which must not leave half a line behind.
+TEST_F(EditorTest, PerpendicularOnAZeroLengthLineAddsNothing) {
+    ASSERT_TRUE(doc.Append(ObjectKind::Line));
+    doc.Lines[1] = {50, 50, 50, 50, 1, 0.0L, 0.0L};
+    Choose(Tool::Perpendicular, Style::TwoPoints);
+    Click(Tool::Perpendicular, Style::TwoPoints, {10, 10});
+    EXPECT_THROW(Click(Tool::Perpendicular, Style::TwoPoints, {30, 50}), core::FloatError);
+    EXPECT_EQ(doc.LineCount, 1);
 }
 
 // Ellipses and circles.
