@@ -162,8 +162,8 @@ private:
 
 } // namespace
 
-void setRenderThreads(int count) {
-    threadSetting.store(count, std::memory_order_relaxed);
+int setRenderThreads(int count) {
+    return threadSetting.exchange(count, std::memory_order_relaxed);
 }
 
 int renderThreads() {

@@ -15,8 +15,9 @@
 
 namespace vortexa {
 
-// Threads a render uses; 0 (the default) means one per processor.
-void setRenderThreads(int count);
+// Threads a render uses; 0 (the default) means one per processor. Returns
+// the previous setting.
+int setRenderThreads(int count);
 int renderThreads();
 
 // A Mandelbrot or Julia picture of width x height pixels. The points of

@@ -1,0 +1,42 @@
+#pragma once
+// The batch renderer behind `vortexa-render`: renders the picture of a
+// parameter file (*.vtx) into a BMP file, at the file's reference size or
+// at a size of the user's choice, band by band, so that memory stays small
+// whatever the size.
+//
+// The picture is the one the explorer shows and exports for that file: its
+// number texts are read as the Compute command reads them (all nine, in the
+// same order, the size constant in the 6-byte form), with the decimal
+// separator the text carries (a comma or a point). At another size than the
+// reference size the Newton view is rescaled as the explorer's window
+// rescales it when its image takes that size; the plane sets keep their
+// rectangle.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace vortexa {
+
+struct BatchOptions {
+    std::string input;  // the parameter file
+    std::string output; // the BMP file, written through a temporary
+    int width = 0;      // 0: the file's reference size
+    int height = 0;
+    int threads = 0;  // 0: one per processor
+    int bandRows = 0; // rows painted at a time; 0: about 16 MB of pixels
+};
+
+// Renders options.input into options.output; progress(percent) after every
+// band. Throws std::runtime_error with a message that names the file at
+// fault (the run-time's error text for unreadable files, bad numbers and
+// unwritable output; floating-point faults of the render); an existing
+// output file is then left as it was.
+void renderParameterFile(const BatchOptions& options, const std::function<void(int)>& progress);
+
+// The command: parses the arguments, renders with a progress bar on `err`,
+// reports any failure there. Returns the exit status: 0 done, 1 failed,
+// 2 bad arguments.
+int runBatchRender(int argc, const char* const* argv, std::ostream& err);
+
+} // namespace vortexa
