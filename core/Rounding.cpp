@@ -1,6 +1,7 @@
 #include "core/Rounding.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace core {
 
@@ -10,6 +11,12 @@ std::int32_t roundHalfEven(long double x) {
     long double r = f;
     if (diff > 0.5L || (diff == 0.5L && std::fmod(f, 2.0L) != 0))
         r = f + 1;
+    // Coordinates from hand-made files can lie far outside any canvas; they
+    // saturate instead of wrapping into nonsense.
+    if (!(r >= INT32_MIN))
+        return INT32_MIN;
+    if (r > INT32_MAX)
+        return INT32_MAX;
     return static_cast<std::int32_t>(r);
 }
 

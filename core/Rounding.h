@@ -6,7 +6,7 @@
 namespace core {
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-// The value must fit a 32-bit signed integer.
+// Values beyond the 32-bit signed range (and NaN) saturate.
 std::int32_t roundHalfEven(long double x);
 
 // Nearest whole number, halves away from zero.

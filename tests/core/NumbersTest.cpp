@@ -147,6 +147,8 @@ TEST(Rounding, HalvesToEven) {
                 {0.5L, 0}, {-0.5L, 0}, {1.5L, 2},   {7.0L, 7},   {-7.6L, -8}};
     for (const auto& row : rows)
         EXPECT_EQ(roundHalfEven(row.x), row.expected) << double(row.x);
+    EXPECT_EQ(roundHalfEven(1e12L), INT32_MAX);
+    EXPECT_EQ(roundHalfEven(-1e12L), INT32_MIN);
     EXPECT_EQ(roundHalfAway(2.5L), 3);
     EXPECT_EQ(roundHalfAway(-2.5L), -3);
     EXPECT_EQ(core::div(-7, 2), -3);
