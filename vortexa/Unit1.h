@@ -286,6 +286,9 @@ private:
     void SpringBack();
     void OnFocusChanged(QWidget* old, QWidget* now);
 
+    // The control that had the focus when the menu bar took it for keyboard
+    // work; the focus counts as still being there.
+    QWidget* FocusBeforeMenu = nullptr;
     QTimer* SpringBackTimer = nullptr;
     QSize LaidOutSize;
     int SpringBackTries = 0;

@@ -13,8 +13,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <utility>
 
 namespace {
 
@@ -114,8 +117,16 @@ void TForm1::SpeedButton5Click() {
 // this window; a menu, a tool button, another window or a box that pops up
 // does not count.
 void TForm1::OnFocusChanged(QWidget* old, QWidget* now) {
+    // Alt alone hands the focus to the menu bar; like a menu item, that does
+    // not take it from the control.
+    if (now == MainMenu1) {
+        FocusBeforeMenu = old;
+        return;
+    }
     if (!now || now->window() != this)
         return;
+    if (old == MainMenu1)
+        old = std::exchange(FocusBeforeMenu, nullptr);
     if (old == Edit5 && now != Edit5)
         ui::guarded(this, [this] { Edit5Exit(); });
     else if (old == Edit6 && now != Edit6)

@@ -304,6 +304,12 @@ TEST_F(ShownWindow, JuliaConstantBoxIsCheckedWhenTheFocusMovesOn) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->RadioButton2->setChecked(true);
+    // Alt pressed and released alone works the menu bar from the keyboard.
+    auto pressAlt = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyPress(focused, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(focused, Qt::Key_Alt);
+    };
     struct Row {
         const char* tag;
         QLineEdit* box;
@@ -314,6 +320,18 @@ TEST_F(ShownWindow, JuliaConstantBoxIsCheckedWhenTheFocusMovesOn) {
     } rows[] = {
         {"number then letter, focus to the other box", form->Edit6, "1x",
          [&] { form->Edit5->setFocus(); }, 1, "0"},
+        {"Alt to the menu bar and back", form->Edit6, "1x",
+         [&] {
+             pressAlt();
+             pressAlt();
+         },
+         0, "1x"},
+        {"Alt to the menu bar, then to the other box", form->Edit6, "1x",
+         [&] {
+             pressAlt();
+             form->Edit5->setFocus();
+         },
+         1, "0"},
         {"ordinary number", form->Edit6, "0,25", [&] { form->Edit5->setFocus(); }, 0, "0,25"},
         {"letters, focus to a radio button", form->Edit5, "abc",
          [&] { form->RadioButton2->setFocus(); }, 1, "0"},
