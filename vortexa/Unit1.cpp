@@ -462,7 +462,13 @@ void TForm1::closeEvent(QCloseEvent* e) {
 // ---- Helpers -----------------------------------------------------------------
 
 void TForm1::WriteNumber(QLineEdit* edit, double value) {
-    edit->setText(QString::fromStdString(core::formatGeneral(value)));
+    SetBoxText(edit, QString::fromStdString(core::formatGeneral(value)));
+}
+
+void TForm1::SetBoxText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    // A text longer than its box shows its beginning, as typed.
+    edit->setCursorPosition(0);
 }
 
 double TForm1::ReadNumber(const QLineEdit* edit) {

@@ -252,6 +252,8 @@ public:
     // ---- Helpers shared by the handlers --------------------------------------
     // Writes a real into a box as its 15-digit number text.
     static void WriteNumber(QLineEdit* edit, double value);
+    // Puts a text into a box, its beginning in view.
+    static void SetBoxText(QLineEdit* edit, const QString& text);
     // Reads a box's number text; throws core::ConvertError for a bad text.
     static double ReadNumber(const QLineEdit* edit);
     // The status line's one text.

@@ -66,18 +66,18 @@ void TForm1::Otevt1Click() {
     const vortexa::FractalParams p = vortexa::readParamFile(reader);
 
     SpinEdit1->setValue(p.iterations);
-    Edit5->setText(text(p.juliaRe));
-    Edit6->setText(text(p.juliaIm));
+    SetBoxText(Edit5, text(p.juliaRe));
+    SetBoxText(Edit6, text(p.juliaIm));
     setSelected(RadioButton1, p.mandelbrot);
     setSelected(RadioButton2, p.julia);
     setSelected(RadioButton3, p.newton);
-    Edit1->setText(text(p.xFrom));
-    Edit2->setText(text(p.xTo));
-    Edit3->setText(text(p.yFrom));
-    Edit4->setText(text(p.yTo));
-    Edit7->setText(text(p.centreX));
-    Edit8->setText(text(p.centreY));
-    Edit9->setText(text(p.sizeConstant));
+    SetBoxText(Edit1, text(p.xFrom));
+    SetBoxText(Edit2, text(p.xTo));
+    SetBoxText(Edit3, text(p.yFrom));
+    SetBoxText(Edit4, text(p.yTo));
+    SetBoxText(Edit7, text(p.centreX));
+    SetBoxText(Edit8, text(p.centreY));
+    SetBoxText(Edit9, text(p.sizeConstant));
     ReferenceWidth = p.referenceWidth;
     ReferenceHeight = p.referenceHeight;
     SetStatus(fileMessage(Label8, OpenDialog1.FileName, Label11));

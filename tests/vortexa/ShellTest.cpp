@@ -553,6 +553,33 @@ TEST_F(Shell, OpenWithoutComputeOnlyFillsTheControls) {
     EXPECT_TRUE(form->Image1->picture() == before);
 }
 
+TEST_F(Shell, BoxesShowTheBeginningOfTheirTexts) {
+    startShown();
+    std::vector<std::string> lines = StartupLines;
+    for (int line : {2, 3, 7, 8, 9, 10, 11, 12, 13})
+        lines[line - 1] = "-0,123456789012345";
+    write("long.vtx", crlf(lines));
+    const struct {
+        const char* tag;
+        std::function<void()> fill;
+    } rows[] = {
+        {"written by a zoom", [&] { form->Zoom2Click(); }},
+        {"put there by an open",
+         [&] {
+             fileAnswers = {path("long.vtx")};
+             form->Otevt1Click();
+         }},
+    };
+    for (const auto& r : rows) {
+        r.fill();
+        for (const QLineEdit* e : {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5,
+                                   form->Edit6, form->Edit7, form->Edit8, form->Edit9})
+            EXPECT_EQ(e->cursorPosition(), 0) << r.tag << ": " << e->text().toStdString();
+    }
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("-0,123456789012345"));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Shell, BadFileChangesNothing) {
     const struct {
         const char* tag;
