@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,29 @@ TEST(LanguageFile, PairsInFileOrder) {
         core::TextReader reader = core::TextReader::fromBytes(c.bytes);
         EXPECT_EQ(describe(vortexa::readLanguageFile(reader)), c.pairs);
     }
+}
+
+// Every language the program ships gives every text of the window its own
+// wording: no ID missing or left empty, none given twice.
+TEST(LanguageFile, ShippedLanguagesAreComplete) {
+    std::map<std::string, std::string> loadedStatus;
+    for (const char* name : {"cestina.lng", "english.lng"}) {
+        SCOPED_TRACE(name);
+        core::TextReader reader = core::TextReader::open(std::string(VORTEXA_DATA_DIR "/") + name);
+        const vortexa::LanguageFileContent content = vortexa::readLanguageFile(reader);
+        EXPECT_FALSE(content.error.has_value());
+        std::map<int, int> seen;
+        for (const vortexa::LanguageText& t : content.texts) {
+            ++seen[t.id];
+            EXPECT_FALSE(t.text.empty()) << "ID " << t.id;
+            if (t.id == 32)
+                loadedStatus[name] = t.text;
+        }
+        EXPECT_EQ(seen.size(), 52u) << "only IDs of the table";
+        for (int id = 0; id <= 52; ++id)
+            EXPECT_EQ(seen[id], id == 35 ? 0 : 1) << "ID " << id;
+    }
+    EXPECT_NE(loadedStatus["cestina.lng"], loadedStatus["english.lng"]);
 }
 
 } // namespace
