@@ -121,6 +121,10 @@ void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
 // frames vanish when drawn twice, so the frame moves without a re-render; the
 // final frame is painted plain red.
 void TForm1::DrawSelectionFrame(QPoint First, QPoint Second, bool Inverting) {
+    // A frame whose corners coincide (a press not yet dragged) is empty: a
+    // click leaves no dot on the picture.
+    if (First == Second)
+        return;
     core::Canvas& canvas = Image1->canvas();
     canvas.penColour = core::clRed;
     canvas.penStyle = core::PenStyle::Dot;

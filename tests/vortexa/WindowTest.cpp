@@ -432,6 +432,15 @@ TEST_F(ShownWindow, RubberBandSelection) {
     EXPECT_EQ(topLeft(), 0xF020F7u);
 }
 
+TEST_F(ShownWindow, AClickWithoutMovementChangesNothing) {
+    const core::Bitmap picture = form->Image1->picture();
+    form->Image1->mouseDown(Qt::LeftButton, {}, 100, 120);
+    form->Image1->mouseUp(Qt::LeftButton, {}, 100, 120);
+    EXPECT_FALSE(form->Selecting);
+    EXPECT_TRUE(form->Image1->picture() == picture) << "no dot left on the picture";
+    EXPECT_EQ(planeTexts(), (std::vector<std::string>{"-2,5", "2,3", "-2,4", "2,4"}));
+}
+
 TEST_F(ShownWindow, TheFinalFrameIsPlainRed) {
     // A failing compute keeps the old picture, so the frame stays visible.
     form->Edit5->setText(QStringLiteral("abc"));
