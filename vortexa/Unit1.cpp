@@ -397,26 +397,14 @@ void TForm1::SetDefaults() {
     JuliaRe = 0;
     JuliaIm = -0.76;
     SpinEdit1->setValue(30);
-    const vortexa::PlaneView plane = vortexa::defaultPlaneView(AspectRatio);
-    XFrom = plane.XFrom;
-    YFrom = plane.YFrom;
-    XTo = plane.XTo;
-    YTo = plane.YTo;
-    WriteNumber(Edit1, XFrom);
-    WriteNumber(Edit2, XTo);
-    WriteNumber(Edit3, YFrom);
-    WriteNumber(Edit4, YTo);
+    SetPlaneView(vortexa::defaultPlaneView(AspectRatio));
     WriteNumber(Edit5, JuliaRe);
     WriteNumber(Edit6, JuliaIm);
     MaxIterations = 30;
     ImageWidth = w;
     ImageHeight = h;
     RenderBitmap.setSize(ImageWidth, ImageHeight);
-    CentreX = newton.CentreX;
-    CentreY = newton.CentreY;
-    WriteNumber(Edit7, CentreX);
-    WriteNumber(Edit8, CentreY);
-    WriteNumber(Edit9, SizeConstant.value());
+    SetNewtonView(newton);
 }
 
 void TForm1::FormActivate() {
@@ -460,6 +448,26 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 // ---- Helpers -----------------------------------------------------------------
+
+void TForm1::SetPlaneView(const vortexa::PlaneView& view) {
+    XFrom = view.XFrom;
+    YFrom = view.YFrom;
+    XTo = view.XTo;
+    YTo = view.YTo;
+    WriteNumber(Edit1, XFrom);
+    WriteNumber(Edit2, XTo);
+    WriteNumber(Edit3, YFrom);
+    WriteNumber(Edit4, YTo);
+}
+
+void TForm1::SetNewtonView(const vortexa::NewtonView& view) {
+    CentreX = view.CentreX;
+    CentreY = view.CentreY;
+    SizeConstant = view.SizeConstant;
+    WriteNumber(Edit7, CentreX);
+    WriteNumber(Edit8, CentreY);
+    WriteNumber(Edit9, SizeConstant.value());
+}
 
 void TForm1::WriteNumber(QLineEdit* edit, double value) {
     SetBoxText(edit, QString::fromStdString(core::formatGeneral(value)));

@@ -25,6 +25,11 @@
 
 #include <array>
 
+namespace vortexa {
+struct PlaneView;
+struct NewtonView;
+} // namespace vortexa
+
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -252,6 +257,10 @@ public:
     // ---- Helpers shared by the handlers --------------------------------------
     // Writes a real into a box as its 15-digit number text.
     static void WriteNumber(QLineEdit* edit, double value);
+    // The plane view into XFrom..YTo, then Edit1..Edit4.
+    void SetPlaneView(const vortexa::PlaneView& view);
+    // The Newton view into CentreX, CentreY, SizeConstant, then Edit7..Edit9.
+    void SetNewtonView(const vortexa::NewtonView& view);
     // Puts a text into a box, its beginning in view.
     static void SetBoxText(QLineEdit* edit, const QString& text);
     // Reads a box's number text; throws core::ConvertError for a bad text.

@@ -66,15 +66,11 @@ void TForm1::FormResize() {
 
     // A reference size of 0 cannot be scaled from; the view then stays.
     if (ReferenceWidth > 0 && ReferenceHeight > 0) {
-        const vortexa::NewtonView scaled = vortexa::rescaleNewton(
-            {CentreX, CentreY, SizeConstant.value()}, w, h, ReferenceWidth, ReferenceHeight);
-        CentreX = scaled.CentreX;
-        CentreY = scaled.CentreY;
-        SizeConstant = scaled.SizeConstant;
+        SetNewtonView(vortexa::rescaleNewton({CentreX, CentreY, SizeConstant.value()}, w, h,
+                                             ReferenceWidth, ReferenceHeight));
+    } else {
+        SetNewtonView({CentreX, CentreY, SizeConstant.value()});
     }
-    WriteNumber(Edit7, CentreX);
-    WriteNumber(Edit8, CentreY);
-    WriteNumber(Edit9, SizeConstant.value());
     ReferenceWidth = w;
     ReferenceHeight = h;
 

@@ -20,26 +20,6 @@ bool planeChosen(const TForm1& f) {
 } // namespace
 
 // New views start from the numeric fields, not from the boxes' texts.
-static void applyPlane(TForm1& f, const vortexa::PlaneView& v) {
-    f.XFrom = v.XFrom;
-    f.XTo = v.XTo;
-    f.YFrom = v.YFrom;
-    f.YTo = v.YTo;
-    TForm1::WriteNumber(f.Edit1, f.XFrom);
-    TForm1::WriteNumber(f.Edit2, f.XTo);
-    TForm1::WriteNumber(f.Edit3, f.YFrom);
-    TForm1::WriteNumber(f.Edit4, f.YTo);
-}
-
-static void applyNewton(TForm1& f, const vortexa::NewtonView& v) {
-    f.CentreX = v.CentreX;
-    f.CentreY = v.CentreY;
-    f.SizeConstant = v.SizeConstant;
-    TForm1::WriteNumber(f.Edit7, f.CentreX);
-    TForm1::WriteNumber(f.Edit8, f.CentreY);
-    TForm1::WriteNumber(f.Edit9, f.SizeConstant.value());
-}
-
 static vortexa::PlaneView planeOf(const TForm1& f) {
     return {f.XFrom, f.YFrom, f.XTo, f.YTo};
 }
@@ -51,13 +31,13 @@ static vortexa::NewtonView newtonOf(const TForm1& f) {
 void TForm1::Zoom1Click() {
     const vortexa::Frame frame = vortexa::zoomInFrame(ImageWidth, ImageHeight);
     if (planeChosen(*this)) {
-        applyPlane(*this, vortexa::selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
+        SetPlaneView(vortexa::selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label18->text());
     }
     if (RadioButton3->isChecked()) {
-        applyNewton(*this, vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
+        SetNewtonView(vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label18->text());
@@ -66,14 +46,14 @@ void TForm1::Zoom1Click() {
 
 void TForm1::Zoom2Click() {
     if (planeChosen(*this)) {
-        applyPlane(*this, vortexa::zoomOutPlane(planeOf(*this), AspectRatio.value()));
+        SetPlaneView(vortexa::zoomOutPlane(planeOf(*this), AspectRatio.value()));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label19->text());
     }
     if (RadioButton3->isChecked()) {
         const vortexa::Frame frame = vortexa::zoomOutFrame(ImageWidth, ImageHeight);
-        applyNewton(*this, vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
+        SetNewtonView(vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label19->text());
@@ -110,9 +90,9 @@ void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     if (!vortexa::frameApplies(frame))
         return; // the frame stays on the picture until the next render
     if (planeChosen(*this))
-        applyPlane(*this, vortexa::selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
+        SetPlaneView(vortexa::selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
     if (RadioButton3->isChecked())
-        applyNewton(*this, vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
+        SetNewtonView(vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
     SpeedButton4Click();
     SetStatus(Label18->text());
 }

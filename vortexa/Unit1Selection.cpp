@@ -82,27 +82,15 @@ void TForm1::Edit6Exit() {
 
 void TForm1::Pvodn1Click() {
     if (RadioButton1->isChecked() || RadioButton2->isChecked()) {
-        const vortexa::PlaneView plane = vortexa::defaultPlaneView(AspectRatio);
-        XFrom = plane.XFrom;
-        YFrom = plane.YFrom;
-        XTo = plane.XTo;
-        YTo = plane.YTo;
-        WriteNumber(Edit1, XFrom);
-        WriteNumber(Edit2, XTo);
-        WriteNumber(Edit3, YFrom);
-        WriteNumber(Edit4, YTo);
+        SetPlaneView(vortexa::defaultPlaneView(AspectRatio));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
     }
     if (RadioButton3->isChecked()) {
-        const vortexa::NewtonView newton =
-            vortexa::defaultNewtonView(Image1->width(), Image1->height());
-        SizeConstant = newton.SizeConstant;
-        CentreX = double(ImageWidth * 0.5L);
-        CentreY = double(ImageHeight * 0.5L);
-        WriteNumber(Edit7, CentreX);
-        WriteNumber(Edit8, CentreY);
-        WriteNumber(Edit9, SizeConstant.value());
+        // The size constant follows the control, the centre the image fields.
+        const double size =
+            vortexa::defaultNewtonView(Image1->width(), Image1->height()).SizeConstant;
+        SetNewtonView({double(ImageWidth * 0.5L), double(ImageHeight * 0.5L), size});
         if (Pocitat1->isChecked())
             SpeedButton4Click();
     }
