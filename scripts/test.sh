@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (windows headless).
+# Builds everything and runs every test:
+#   1. the unit and window tests (windows headless),
+#   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
+#   3. the fuzz targets of every file reader, each for a bounded time.
+# Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup-deps.sh
 export QT_QPA_PLATFORM=offscreen
+
+echo "== unit and window tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j2
 ctest --test-dir build/test --output-on-failure -j2
+
+echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+  -DVL_SANITIZE=ON >/dev/null
+cmake --build build/asan -j2
+ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+  UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j2
+
+echo "== fuzzing"
+bash scripts/fuzz.sh

@@ -1,0 +1,90 @@
+// The core text reader and number texts under arbitrary bytes. The first
+// bytes choose the sequence of reads; the rest is the file.
+//
+// Checked beyond "no crash": every read before the end moves forward, a
+// line never holds a line end or Ctrl-Z, decoded text is valid UTF-8, a
+// number that parses formats back into a text that parses, and a 6-byte
+// real survives its project-file form.
+
+#include "core/CodePage.h"
+#include "core/NumberText.h"
+#include "core/Real48.h"
+#include "core/RuntimeError.h"
+#include "core/TextFile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+void checkNumberText(const std::string& token) {
+    std::int32_t whole = 0;
+    if (core::parseInteger32(token, whole)) {
+        std::int32_t again = 0;
+        check(core::parseInteger32(core::formatInteger(whole), again) && again == whole);
+    }
+
+    for (const char separator : {'.', ','}) {
+        core::setDecimalSeparator(separator);
+        try {
+            const double value = core::parseFloat(token);
+            check(std::isfinite(value));
+            core::parseFloat(core::formatGeneral(value));
+            check(core::formatEForm(value).size() == 23);
+        } catch (const core::ConvertError&) {
+        }
+    }
+    core::setDecimalSeparator('.');
+
+    long double extended = 0;
+    if (!core::parseDecimalExtended(token, extended))
+        return;
+    try {
+        const core::Real48 stored(extended);
+        long double back = 0;
+        check(core::parseDecimalExtended(core::formatEForm(stored.value()), back));
+        check(core::Real48(back).value() == stored.value());
+    } catch (const core::FloatError&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::size_t scriptSize = size < 8 ? size : 8;
+    const std::uint8_t* script = data;
+    core::TextReader reader = core::TextReader::fromBytes(
+        std::string(reinterpret_cast<const char*>(data + scriptSize), size - scriptSize));
+
+    std::size_t step = 0;
+    while (!reader.eof()) {
+        const std::size_t before = reader.position();
+        const int op = scriptSize == 0 ? 0 : script[step % scriptSize] % 3;
+        ++step;
+        if (op == 0) {
+            const std::string line = reader.readLine();
+            check(line.find_first_of("\r\n\x1A") == std::string::npos);
+            check(core::isValidUtf8(core::decodeAnsi(line)));
+        } else if (op == 1) {
+            const std::string token = reader.readTokenLine();
+            for (const char c : token)
+                check(static_cast<unsigned char>(c) > ' ');
+            checkNumberText(token);
+        } else {
+            try {
+                reader.readIntegerLine();
+            } catch (const core::InOutError& error) {
+                check(error.code() == core::InOutError::InvalidNumericInput);
+            }
+        }
+        check(reader.position() > before);
+    }
+    return 0;
+}
