@@ -1,0 +1,229 @@
+// Hostile files for Vortexa's three readers: huge counts, binary garbage,
+// very long lines, Ctrl-Z and a byte-order mark in odd places, CR-only and
+// LF-only line ends. A refused parameter file gives nothing to apply; a
+// language file keeps exactly the pairs before its error.
+
+#include "vortexa/Language.h"
+#include "vortexa/ParamFile.h"
+
+#include "core/RuntimeError.h"
+#include "core/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string lines(const std::vector<std::string>& values, const char* end = "\r\n") {
+    std::string text;
+    for (const std::string& value : values)
+        text += value + end;
+    return text;
+}
+
+std::string repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+const std::string kMegabyte(1 << 20, 'x');
+
+TEST(HostileRegistry, SlotsAndFirstLanguage) {
+    struct Row {
+        const char* tag;
+        std::string bytes;
+        std::string visible; // slots 1..10
+        int firstSlot;
+        std::string caption1;
+        std::string file10;
+    };
+    const std::vector<std::string> section = {"[BeginLanguages]", "Cesky", "\\cestina.lng",
+                                              "[EndLanguages]"};
+    const Row rows[] = {
+        {"CR-only line ends", lines(section, "\r"), "1111111111", 1, "Cesky", ""},
+        {"LF-only line ends", lines(section, "\n"), "1111111111", 1, "Cesky", ""},
+        {"a byte-order mark hides the begin marker", "\xEF\xBB\xBF" + lines(section), "1111111111",
+         0, "", ""},
+        {"a marker with a trailing blank is an ordinary line",
+         lines({"[BeginLanguages] ", "Cesky", "\\cestina.lng"}), "1111111111", 0, "", ""},
+        {"a NUL after a marker makes it an ordinary line",
+         "[BeginLanguages]\0\r\nCesky\r\n\\cestina.lng\r\n"s, "1111111111", 0, "", ""},
+        {"Ctrl-Z inside the file name ends the file",
+         lines({"[BeginLanguages]", "Cesky"}) + "\\ces\x1atina.lng\r\n[BeginLanguages]\r\n",
+         "1111111111", 1, "Cesky", ""},
+        {"a hundred thousand pairs fill ten slots",
+         "[BeginLanguages]\r\n" + repeat("L\r\n\\l.lng\r\n", 100000), "1111111111", 1, "L",
+         "\\l.lng"},
+        {"a caption of a megabyte", lines({"[BeginLanguages]", kMegabyte, "\\a.lng"}), "1111111111",
+         1, kMegabyte, ""},
+        {"binary garbage between the markers",
+         lines({"[BeginLanguages]", "\x8a\xff", "\x98"}), "1111111111", 1,
+         "\xC5\xA0\xCB\x99", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        core::TextReader reader = core::TextReader::fromBytes(row.bytes);
+        const vortexa::LanguageRegistry registry = vortexa::readLanguageRegistry(reader);
+        std::string visible;
+        for (const vortexa::LanguageSlot& slot : registry.languages)
+            visible += slot.visible ? '1' : '0';
+        EXPECT_EQ(visible, row.visible);
+        EXPECT_EQ(registry.firstSlot, row.firstSlot);
+        EXPECT_EQ(registry.languages[0].caption, row.caption1);
+        EXPECT_EQ(registry.languages[9].file, row.file10);
+    }
+}
+
+TEST(HostileLanguageFile, KeepsThePairsBeforeAnyError) {
+    struct Row {
+        const char* tag;
+        std::string bytes;
+        bool invalid; // stopped by "Invalid numeric input"
+        std::size_t pairs;
+        int lastId;
+        std::string lastText;
+    };
+    const Row rows[] = {
+        {"CR-only line ends", lines({"0", "Vortexa", "2", "&Konec"}, "\r"), false, 2, 2, "&Konec"},
+        {"LF-only line ends", lines({"0", "Vortexa", "2", "&Konec"}, "\n"), false, 2, 2, "&Konec"},
+        {"a hundred thousand pairs", repeat("26\r\nText\r\n", 100000), false, 100000, 26, "Text"},
+        {"a text line of a megabyte", lines({"0", kMegabyte}), false, 1, 0, kMegabyte},
+        {"an ID after a megabyte of blanks", std::string(1 << 20, ' ') + "7\r\nA", false, 1, 7,
+         "A"},
+        {"NUL bytes before an ID separate like blanks",
+         "\0\0"
+         "5\0x\r\nText\r\n"s,
+         false, 1, 5, "Text"},
+        {"Ctrl-Z inside a text ends the file",
+         "2\r\n&Kon\x1a"
+         "ec\r\n3\r\nX\r\n",
+         false, 1, 2, "&Kon"},
+        {"Ctrl-Z right after an ID gives an empty text", "2\r\n&Konec\r\n0\x1a", false, 2, 0, ""},
+        {"the largest 32-bit ID is kept and changes nothing",
+         lines({"2147483647", "a", "-2147483648", "b"}), false, 2, -2147483648, "b"},
+        {"an ID beyond 32 bits", lines({"2", "&Konec", "2147483648", "a"}), true, 1, 2, "&Konec"},
+        {"a byte-order mark at the start", "\xEF\xBB\xBF" + lines({"0", "Vortexa"}), true, 0, 0,
+         ""},
+        {"a byte-order mark before a later ID",
+         lines({"0", "Vortexa"}) + "\xEF\xBB\xBF" + lines({"2", "&Konec"}), true, 1, 0, "Vortexa"},
+        {"binary garbage", "\x80\xff\x01\x02\r\n\xfe\r\n", true, 0, 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        core::TextReader reader = core::TextReader::fromBytes(row.bytes);
+        const vortexa::LanguageFileContent content = vortexa::readLanguageFile(reader);
+        EXPECT_EQ(content.error.has_value(), row.invalid);
+        if (content.error) {
+            EXPECT_EQ(content.error->code(), core::InOutError::InvalidNumericInput);
+        }
+        ASSERT_EQ(content.texts.size(), row.pairs);
+        if (row.pairs > 0) {
+            EXPECT_EQ(content.texts.back().id, row.lastId);
+            EXPECT_EQ(content.texts.back().text, row.lastText);
+        }
+    }
+}
+
+const std::vector<std::string> kStartupLines = {"30",
+                                                "0",
+                                                "-0,76",
+                                                "TRUE",
+                                                "FALSE",
+                                                "FALSE",
+                                                "-2,5",
+                                                "2,3",
+                                                "-2,4",
+                                                "2,4",
+                                                "192",
+                                                "192",
+                                                "140,159999999916",
+                                                "384",
+                                                "384"};
+
+std::vector<std::string> withLine(int number, const std::string& text) {
+    std::vector<std::string> result = kStartupLines;
+    result[number - 1] = text;
+    return result;
+}
+
+TEST(HostileParamFile, IsReadToTheValuesItHolds) {
+    struct Row {
+        const char* tag;
+        std::string bytes;
+        int iterations;
+        std::string sets; // Mandelbrot, Julia, Newton as '1'/'0'
+        std::string xFrom;
+        int referenceWidth;
+    };
+    const Row rows[] = {
+        {"CR-only line ends", lines(kStartupLines, "\r"), 30, "100", "-2,5", 384},
+        {"LF-only line ends", lines(kStartupLines, "\n"), 30, "100", "-2,5", 384},
+        {"the largest 32-bit limit becomes 500", lines(withLine(1, "2147483647")), 500, "100",
+         "-2,5", 384},
+        {"the smallest 32-bit limit becomes 1", lines(withLine(1, "-2147483648")), 1, "100", "-2,5",
+         384},
+        {"a NUL ends a whole number", lines(withLine(1, "30\0junk"s)), 30, "100", "-2,5", 384},
+        {"a NUL after TRUE makes it false", lines(withLine(4, "TRUE\0"s)), 30, "000", "-2,5", 384},
+        {"an edit text of a megabyte", lines(withLine(7, kMegabyte)), 30, "100", kMegabyte, 384},
+        {"the largest 32-bit reference width", lines(withLine(14, "2147483647")), 30, "100", "-2,5",
+         2147483647},
+        {"binary garbage in an edit text", lines(withLine(7, "\x8a\xff")), 30, "100",
+         "\xC5\xA0\xCB\x99", 384},
+        {"Ctrl-Z right after the fifteenth line", lines(kStartupLines) + "\x1a" + kMegabyte, 30,
+         "100", "-2,5", 384},
+        {"a megabyte of garbage after the fifteenth line",
+         lines(kStartupLines) + std::string(1 << 20, '\xfe'), 30, "100", "-2,5", 384},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        core::TextReader reader = core::TextReader::fromBytes(row.bytes);
+        vortexa::FractalParams p;
+        ASSERT_NO_THROW(p = vortexa::readParamFile(reader));
+        EXPECT_EQ(p.iterations, row.iterations);
+        EXPECT_EQ(
+            std::string({char('0' + p.mandelbrot), char('0' + p.julia), char('0' + p.newton)}),
+            row.sets);
+        EXPECT_EQ(p.xFrom, row.xFrom);
+        EXPECT_EQ(p.referenceWidth, row.referenceWidth);
+    }
+}
+
+TEST(HostileParamFile, IsRefusedWhole) {
+    struct Row {
+        const char* tag;
+        std::string bytes;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF" + lines(kStartupLines), "Invalid numeric input"},
+        {"LF CR line ends read as two each", lines(kStartupLines, "\n\r"), "Invalid numeric input"},
+        {"a limit beyond 32 bits", lines(withLine(1, "99999999999")), "Invalid numeric input"},
+        {"a limit of a megabyte of digits", lines(withLine(1, std::string(1 << 20, '9'))),
+         "Invalid numeric input"},
+        {"a reference height beyond 32 bits", lines(withLine(15, "4294967680")),
+         "Invalid numeric input"},
+        {"binary garbage", std::string(4096, '\x80'), "Disk read error"},
+        {"binary garbage in fifteen lines", lines(std::vector<std::string>(15, "\x80\xff")),
+         "Invalid numeric input"},
+        {"Ctrl-Z inside the thirteenth line", lines(withLine(13, "140,15\x1a")), "Disk read error"},
+        {"Ctrl-Z first", "\x1a" + lines(kStartupLines), "Disk read error"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        core::TextReader reader = core::TextReader::fromBytes(row.bytes);
+        try {
+            vortexa::readParamFile(reader);
+            ADD_FAILURE() << "accepted";
+        } catch (const core::InOutError& error) {
+            EXPECT_STREQ(error.what(), row.message);
+        }
+    }
+}
+
+} // namespace
