@@ -1,0 +1,14 @@
+// Exports Linoria's icon (drawn in code) as PNG files for the installed
+// desktop entry. Usage: linoria-icon <icon-theme-root>
+#include "linoria/Pictures.h"
+#include "packaging/IconExport.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    if (argc != 2)
+        return 2;
+    return exportIcon(linoria::programIcon(), QString::fromLocal8Bit(argv[1]),
+                      QStringLiteral("linoria"));
+}

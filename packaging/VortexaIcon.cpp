@@ -1,0 +1,13 @@
+// Exports Vortexa's icon (drawn in code) as PNG files for the installed
+// desktop entry. Usage: vortexa-icon <icon-theme-root>
+#include "packaging/IconExport.h"
+#include "vortexa/Unit1Icons.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    if (argc != 2)
+        return 2;
+    return exportIcon(vortexaIcon(), QString::fromLocal8Bit(argv[1]), QStringLiteral("vortexa"));
+}
