@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         params = vortexa::readParamFile(reader);
     } catch (const core::InOutError& error) {
         check(error.code() == core::InOutError::InvalidNumericInput ||
-              error.code() == core::InOutError::DiskReadError);
+              error.code() == core::InOutError::ReadBeyondEnd);
         return 0;
     }
     check(params.iterations >= 1 && params.iterations <= 500);

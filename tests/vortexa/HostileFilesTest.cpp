@@ -62,9 +62,8 @@ TEST(HostileRegistry, SlotsAndFirstLanguage) {
          "\\l.lng"},
         {"a caption of a megabyte", lines({"[BeginLanguages]", kMegabyte, "\\a.lng"}), "1111111111",
          1, kMegabyte, ""},
-        {"binary garbage between the markers",
-         lines({"[BeginLanguages]", "\x8a\xff", "\x98"}), "1111111111", 1,
-         "\xC5\xA0\xCB\x99", ""},
+        {"binary garbage between the markers", lines({"[BeginLanguages]", "\x8a\xff", "\x98"}),
+         "1111111111", 1, "\xC5\xA0\xCB\x99", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
@@ -208,11 +207,12 @@ TEST(HostileParamFile, IsRefusedWhole) {
          "Invalid numeric input"},
         {"a reference height beyond 32 bits", lines(withLine(15, "4294967680")),
          "Invalid numeric input"},
-        {"binary garbage", std::string(4096, '\x80'), "Disk read error"},
+        {"binary garbage", std::string(4096, '\x80'), "Read beyond end of file"},
         {"binary garbage in fifteen lines", lines(std::vector<std::string>(15, "\x80\xff")),
          "Invalid numeric input"},
-        {"Ctrl-Z inside the thirteenth line", lines(withLine(13, "140,15\x1a")), "Disk read error"},
-        {"Ctrl-Z first", "\x1a" + lines(kStartupLines), "Disk read error"},
+        {"Ctrl-Z inside the thirteenth line", lines(withLine(13, "140,15\x1a")),
+         "Read beyond end of file"},
+        {"Ctrl-Z first", "\x1a" + lines(kStartupLines), "Read beyond end of file"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
