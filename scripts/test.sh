@@ -2,7 +2,8 @@
 # Builds everything and runs every test:
 #   1. the unit and window tests (windows headless),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the fuzz targets of every file reader, each for a bounded time.
+#   3. the fuzz targets of every file reader, each for a bounded time,
+#   4. end-to-end runs of the installed programs in a virtual X server.
 # Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,3 +26,6 @@ ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
 
 echo "== fuzzing"
 bash scripts/fuzz.sh
+
+echo "== end-to-end runs in a virtual X server"
+bash scripts/e2e.sh

@@ -1,0 +1,332 @@
+#!/usr/bin/env bash
+# End-to-end runs of the installed programs in a virtual X server. Each
+# program is installed into a fresh prefix, started by its launcher (so from
+# its data folder), driven with xdotool as a user would (keys, clicks, drags,
+# the real file dialogs) and checked by its files and its screen. Screenshots
+# stay in build/e2e/shots for the record.
+# Usage: scripts/e2e.sh   (builds what it needs in build/test)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/setup-deps.sh xvfb xdotool imagemagick x11-utils fonts-dejavu-core || exit 1
+
+build=$root/build/test
+out=$root/build/e2e
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake --build "$build" -j2 --target vortexa linoria vortexa-render e2e-helper icons || exit 1
+rm -rf "$out"
+mkdir -p "$out/prefix" "$out/home" "$out/work" "$out/shots"
+cmake --install "$build" --prefix "$out/prefix" >/dev/null || exit 1
+helper=$build/tests/e2e/e2e-helper
+render=$out/prefix/bin/vortexa-render
+work=$out/work
+shots=$out/shots
+
+passed=0
+failed=0
+pass() {
+  passed=$((passed + 1))
+  echo "e2e: ok: $*"
+}
+fail() {
+  failed=$((failed + 1))
+  echo "e2e: FAILED: $*" >&2
+}
+check() { # check <description> <command...>
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# The virtual screen, on the first free display number.
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+programs=()
+cleanup() {
+  for pid in "${programs[@]}"; do
+    kill "$pid" 2>/dev/null
+  done
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+export DISPLAY=":$n"
+for _ in $(seq 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+if ! xdpyinfo >/dev/null 2>&1; then
+  echo "e2e: the virtual X server did not start" >&2
+  exit 1
+fi
+
+# The programs run as a user would run them: a fresh home, the real X
+# platform, '.' as the decimal separator.
+export HOME=$out/home LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset XDG_RUNTIME_DIR
+
+# ---- helpers -----------------------------------------------------------------
+
+# The visible top-level windows of a process, one id a line.
+windows_of() {
+  xdotool search --onlyvisible --pid "$1" 2>/dev/null
+}
+
+# Waits until the process shows a window other than $2 (may be empty) and
+# prints its id.
+wait_window() { # wait_window <pid> <other-window> [seconds]
+  local deadline=$((SECONDS + ${3:-20})) w
+  while [ $SECONDS -lt $deadline ]; do
+    for w in $(windows_of "$1"); do
+      if [ "$w" != "$2" ]; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+wait_file() { # wait_file <path> [seconds]
+  local deadline=$((SECONDS + ${2:-15}))
+  while [ $SECONDS -lt $deadline ]; do
+    [ -s "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+wait_exit() { # wait_exit <pid> [seconds]
+  local deadline=$((SECONDS + ${2:-15}))
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+focus() {
+  timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || xdotool windowfocus "$1"
+  sleep 0.3
+}
+
+keys() { # keys <window> <key...>: each key pressed on its own, with a pause
+  local w=$1 k
+  shift
+  focus "$w"
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.4
+  done
+}
+
+click() { # click <window> <x> <y>
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.4
+}
+
+# A left-button drag through a few intermediate points, so that the program
+# sees the pointer move while the button is held.
+drag() { # drag <window> <x1> <y1> <x2> <y2>
+  local w=$1 x1=$2 y1=$3 x2=$4 y2=$5 i
+  xdotool mousemove --window "$w" "$x1" "$y1"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  for i in 1 2 3 4 5; do
+    xdotool mousemove --window "$w" $((x1 + (x2 - x1) * i / 5)) $((y1 + (y2 - y1) * i / 5))
+    sleep 0.1
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.5
+}
+
+shot() { # shot <window> <name>: keeps a screenshot, prints its path
+  local file=$shots/$2.png
+  import -window "$1" "$file" 2>/dev/null && echo "$file"
+}
+
+# Types a path into the file dialog that the last command opened, and
+# confirms it.
+answer_dialog() { # answer_dialog <pid> <main-window> <path> <shot-name>
+  local dialog
+  dialog=$(wait_window "$1" "$2" 10) || return 1
+  focus "$dialog"
+  shot "$dialog" "$4" >/dev/null
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$3"
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  sleep 0.5
+}
+
+# Finds a picture in a fresh screenshot of the window, retrying while the
+# program paints; prints "x y".
+find_picture() { # find_picture <window> <picture.bmp> <shot-name> [seconds]
+  local deadline=$((SECONDS + ${4:-20})) file
+  while [ $SECONDS -lt $deadline ]; do
+    file=$(shot "$1" "$3") && "$helper" find "$file" "$2" 2>/dev/null && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+render_view() { # render_view <file.vtx> <out.bmp>: the batch renderer's picture
+  "$render" "$1" "$2" >/dev/null 2>&1
+}
+
+shows() { # shows <window> <picture.bmp> <shot-name>
+  find_picture "$@" >/dev/null
+}
+
+line_of() { # line_of <file> <n>: line n without its CR
+  sed -n "${2}p" "$1" | tr -d '\r'
+}
+
+# ---- Vortexa ---------------------------------------------------------------------
+
+vortexa_run() {
+  "$out/prefix/bin/vortexa" >"$out/vortexa.log" 2>&1 &
+  local pid=$!
+  programs+=("$pid")
+  local main
+  main=$(wait_window "$pid" "" 30) || { fail "Vortexa shows its window"; return; }
+  pass "Vortexa shows its window"
+
+  # The first picture: the start-up view as the renderer paints it.
+  printf '%s\r\n' 30 0 -0.76 TRUE FALSE FALSE -2.5 2.3 -2.4 2.4 192 192 140.159999999916 \
+    384 384 >"$work/defaults.vtx"
+  render_view "$work/defaults.vtx" "$work/defaults.bmp" ||
+    { fail "vortexa-render renders the start-up view"; return; }
+  local origin
+  origin=$(find_picture "$main" "$work/defaults.bmp" vortexa-1-start 30) ||
+    { fail "Vortexa paints the Mandelbrot set at start-up"; return; }
+  pass "Vortexa paints the Mandelbrot set at start-up (image at $origin)"
+  local ix iy
+  read -r ix iy <<<"$origin"
+
+  # Zoom in with Ins; the first save asks for a name in the real dialog.
+  keys "$main" Insert
+  keys "$main" ctrl+s
+  answer_dialog "$pid" "$main" "$work/view.vtx" vortexa-2-save-dialog
+  check "Vortexa saves a parameter file through its save dialog" wait_file "$work/view.vtx"
+  cp "$work/view.vtx" "$work/zoomed.vtx" 2>/dev/null
+  check "the saved view is the Mandelbrot set zoomed in" \
+    awk -v RS='\r\n' 'NR==4 && $0!="TRUE" {bad=1} NR==7 && !($0>-2.5) {bad=1}
+                      NR==8 && !($0<2.3) {bad=1} END {exit bad || NR!=15}' "$work/zoomed.vtx"
+  if render_view "$work/zoomed.vtx" "$work/zoomed.bmp"; then
+    check "Vortexa paints the zoomed view" shows "$main" "$work/zoomed.bmp" vortexa-3-zoomed
+  else
+    fail "vortexa-render renders the zoomed view"
+  fi
+
+  # A rectangle dragged over the image becomes the new view.
+  drag "$main" $((ix + 100)) $((iy + 120)) $((ix + 260)) $((iy + 250))
+  rm -f "$work/view.vtx"
+  keys "$main" ctrl+s
+  check "Save writes the chosen file again without asking" wait_file "$work/view.vtx"
+  check "the dragged rectangle narrowed the view" \
+    awk -v RS='\r\n' 'NR==FNR {z[FNR]=$0; next} FNR==7 && !($0>z[7]) {exit 1}
+                      FNR==8 && !($0<z[8]) {exit 1}' "$work/zoomed.vtx" "$work/view.vtx"
+
+  # Export through the menu (Soubor, Uložit jako BMP) and its dialog.
+  keys "$main" alt+s b
+  answer_dialog "$pid" "$main" "$work/picture.bmp" vortexa-4-export-dialog
+  check "Vortexa exports a bitmap through its dialog" wait_file "$work/picture.bmp"
+  if render_view "$work/view.vtx" "$work/expected.bmp"; then
+    check "the exported bitmap is the renderer's picture of the saved view" \
+      "$helper" same "$work/picture.bmp" "$work/expected.bmp"
+  else
+    fail "vortexa-render renders the saved view"
+  fi
+  check "the window shows the exported picture" \
+    test "$(find_picture "$main" "$work/picture.bmp" vortexa-5-selected)" = "$origin"
+
+  # Konec asks before closing; Enter answers Yes.
+  keys "$main" alt+s k
+  local box
+  if box=$(wait_window "$pid" "$main" 10); then
+    shot "$box" vortexa-6-close-question >/dev/null
+    focus "$box"
+    xdotool key --clearmodifiers Return
+  fi
+  check "Vortexa closes after the closing question" wait_exit "$pid"
+}
+
+# ---- Linoria ---------------------------------------------------------------------
+
+# Window coordinates of the designed layout (the window has no frame here).
+canvas_x=10
+canvas_y=10
+tool_x=412 # left of the tool buttons in "Akce"
+circle_tool_y=75
+perpendicular_tool_y=97
+move_tool_y=119
+delete_tool_y=141
+flag_x=531 # the language flag
+flag_y=299
+quit_x=531 # "&Konec"
+quit_y=212
+
+linoria_run() {
+  "$out/prefix/bin/linoria" >"$out/linoria.log" 2>&1 &
+  local pid=$!
+  programs+=("$pid")
+  local main
+  main=$(wait_window "$pid" "" 30) || { fail "Linoria shows its window"; return; }
+  pass "Linoria shows its window"
+  focus "$main"
+  shot "$main" linoria-1-start >/dev/null
+
+  cx() { echo $((canvas_x + $1)); }
+  cy() { echo $((canvas_y + $1)); }
+
+  # A line by dragging (the tool and style at start).
+  drag "$main" "$(cx 40)" "$(cy 150)" "$(cx 320)" "$(cy 150)"
+  # A circle dragged from one corner of its square to the other.
+  click "$main" $tool_x $circle_tool_y
+  drag "$main" "$(cx 60)" "$(cy 40)" "$(cx 120)" "$(cy 100)"
+  # A perpendicular dragged from the line up to y = 60.
+  click "$main" $tool_x $perpendicular_tool_y
+  drag "$main" "$(cx 200)" "$(cy 150)" "$(cx 200)" "$(cy 60)"
+  shot "$main" linoria-2-drawn >/dev/null
+  # The circle moved by (30, 20), picked on its right edge.
+  click "$main" $tool_x $move_tool_y
+  drag "$main" "$(cx 120)" "$(cy 70)" "$(cx 150)" "$(cy 90)"
+  # The perpendicular deleted.
+  click "$main" $tool_x $delete_tool_y
+  click "$main" "$(cx 200)" "$(cy 100)"
+  shot "$main" linoria-3-edited >/dev/null
+
+  keys "$main" alt+u
+  answer_dialog "$pid" "$main" "$work/drawing.lnr" linoria-4-save-dialog
+  check "Linoria saves a project file through its save dialog" wait_file "$work/drawing.lnr"
+  printf '%s\r\n' 1 40 150 320 150 1 " 0.00000000000000E+0000" " 0.00000000000000E+0000" \
+    0 1 90 60 150 120 " 3.00000000000000E+0001" " 9.00000000000000E+0002" >"$work/expected.lnr"
+  check "the project file holds the line and the moved circle, not the deleted perpendicular" \
+    cmp -s "$work/drawing.lnr" "$work/expected.lnr"
+
+  # The English flag switches the texts, the window caption among them.
+  local english
+  english="$(line_of "$out/prefix/lib/linoria/uk.lng" 2) [...Ortelo...]"
+  click "$main" $flag_x $flag_y
+  shot "$main" linoria-5-english >/dev/null
+  check "the flag switches Linoria to English" test "$(xdotool getwindowname "$main")" = "$english"
+
+  click "$main" $quit_x $quit_y
+  check "Linoria closes with its quit button" wait_exit "$pid"
+}
+
+vortexa_run
+linoria_run
+echo "e2e: screenshots in $shots"
+echo "e2e: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,74 @@
+// Checks for the end-to-end runs of scripts/e2e.sh, which drive the real
+// programs in a virtual X server:
+//   e2e-helper find <screenshot.png> <picture.bmp>
+//       prints "x y" where the picture appears pixel for pixel in the
+//       screenshot; fails when it does not;
+//   e2e-helper same <a.bmp> <b.bmp>
+//       fails unless the two bitmaps hold the same pixels.
+
+#include "core/Bmp.h"
+
+#include <QImage>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+QRgb rgb(core::Colour c) {
+    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+bool matchesAt(const QImage& screen, const core::Bitmap& picture, int left, int top) {
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(top + y)) + left;
+        for (int x = 0; x < picture.width(); ++x)
+            if ((line[x] & 0xFFFFFF) != (rgb(picture.pixel(x, y)) & 0xFFFFFF))
+                return false;
+    }
+    return true;
+}
+
+int find(const std::string& screenshot, const std::string& pictureFile) {
+    QImage screen;
+    if (!screen.load(QString::fromStdString(screenshot))) {
+        std::fprintf(stderr, "cannot read %s\n", screenshot.c_str());
+        return 1;
+    }
+    screen = screen.convertToFormat(QImage::Format_RGB32);
+    const core::Bitmap picture = core::loadBmp(pictureFile);
+    for (int top = 0; top + picture.height() <= screen.height(); ++top)
+        for (int left = 0; left + picture.width() <= screen.width(); ++left)
+            if (matchesAt(screen, picture, left, top)) {
+                std::printf("%d %d\n", left, top);
+                return 0;
+            }
+    std::fprintf(stderr, "%s does not show %s\n", screenshot.c_str(), pictureFile.c_str());
+    return 1;
+}
+
+int same(const std::string& a, const std::string& b) {
+    if (core::loadBmp(a) == core::loadBmp(b))
+        return 0;
+    std::fprintf(stderr, "%s and %s differ\n", a.c_str(), b.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "find" && argc == 4)
+            return find(argv[2], argv[3]);
+        if (command == "same" && argc == 4)
+            return same(argv[2], argv[3]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", command.c_str(), error.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: e2e-helper find <screenshot.png> <picture.bmp>\n"
+                         "       e2e-helper same <a.bmp> <b.bmp>\n");
+    return 2;
+}
