@@ -47,27 +47,32 @@ int takeFlags() {
 }
 
 // Paints lines [0, count) in units of neighbouring lines, on the calling
-// thread or on worker threads. A unit is painted with the fast kernels; only
+// thread and helper threads. A unit is painted with the fast kernels; only
 // if it raised a flag are its lines painted again one by one with the exact
 // kernels, to learn which lines raised what.
 class LineRunner {
 public:
     using Paint = std::function<void(int first, int last, bool exact)>;
 
-    LineRunner(int count, int lineLength, std::vector<int> gridFlags)
+    // Units hold a multiple of `lineMultiple` lines where they can (the
+    // plane kernels take the columns of a row eight at a time).
+    LineRunner(int count, int lineLength, int lineMultiple, std::vector<int> gridFlags)
         : count_(count), lineFlags_(std::move(gridFlags)) {
         threads_ = threadCount();
         const int byPixels = std::max(1, (UnitPixels + lineLength - 1) / std::max(lineLength, 1));
         const int bySpread = std::max(1, count / (threads_ * UnitsPerThread));
         perUnit_ = std::min(byPixels, bySpread);
+        perUnit_ = std::min(count, (perUnit_ + lineMultiple - 1) / lineMultiple * lineMultiple);
         units_ = (count + perUnit_ - 1) / perUnit_;
         threads_ = std::min(threads_, units_);
     }
 
+    // The calling thread paints units too and reports the lines done so far
+    // after each of its own units.
     void run(const Paint& paint, const LineDone& lineDone) {
         if (count_ <= 0)
             return;
-        std::vector<std::thread> workers;
+        std::vector<std::thread> helpers;
         std::vector<char> done(units_, 0);
         std::mutex mutex;
         std::condition_variable ready;
@@ -86,67 +91,62 @@ public:
                     flags[line] = takeFlags();
                 }
             }
-        };
-        auto work = [&] {
-            for (;;) {
-                const int unit = next.fetch_add(1);
-                if (unit >= units_ || stop.load())
-                    return;
-                paintUnit(unit);
-                {
-                    std::lock_guard lock(mutex);
-                    done[unit] = 1;
-                }
-                ready.notify_one();
+            {
+                std::lock_guard lock(mutex);
+                done[unit] = 1;
             }
+            ready.notify_one();
         };
-        auto finish = [&] {
-            stop.store(true);
-            for (std::thread& t : workers)
-                t.join();
-            workers.clear();
+        auto help = [&] {
+            for (int unit; (unit = next.fetch_add(1)) < units_ && !stop.load();)
+                paintUnit(unit);
         };
 
         int reported = 0;
-        auto report = [&](int upTo) {
-            for (; reported < upTo; ++reported) {
-                const int first = reported * perUnit_;
-                const int last = std::min(count_, first + perUnit_);
-                for (int line = first; line < last && fault_ == 0; ++line) {
-                    const int f = flags[line] | lineFlags_[line];
-                    if (f != 0)
-                        fault_ = f;
-                    else if (lineDone)
-                        lineDone(line);
+        // Reports the lines of the units done in a row from the first; with
+        // `all`, waits for every unit.
+        auto report = [&](bool all) {
+            while (reported < units_) {
+                int upTo = reported;
+                {
+                    std::unique_lock lock(mutex);
+                    if (all)
+                        ready.wait(lock, [&] { return done[reported] != 0; });
+                    while (upTo < units_ && done[upTo])
+                        ++upTo;
                 }
+                for (; reported < upTo; ++reported) {
+                    const int first = reported * perUnit_;
+                    const int last = std::min(count_, first + perUnit_);
+                    for (int line = first; line < last && fault_ == 0; ++line) {
+                        const int f = flags[line] | lineFlags_[line];
+                        if (f != 0)
+                            fault_ = f;
+                        else if (lineDone)
+                            lineDone(line);
+                    }
+                }
+                if (!all)
+                    return;
             }
         };
 
-        if (threads_ <= 1) {
-            for (int unit = 0; unit < units_; ++unit) {
+        try {
+            for (int i = 1; i < threads_; ++i)
+                helpers.emplace_back(help);
+            for (int unit; (unit = next.fetch_add(1)) < units_;) {
                 paintUnit(unit);
-                report(unit + 1);
+                report(false);
             }
-        } else {
-            try {
-                for (int i = 0; i < threads_; ++i)
-                    workers.emplace_back(work);
-                while (reported < units_) {
-                    int upTo = reported;
-                    {
-                        std::unique_lock lock(mutex);
-                        ready.wait(lock, [&] { return done[reported] != 0; });
-                        while (upTo < units_ && done[upTo])
-                            ++upTo;
-                    }
-                    report(upTo);
-                }
-            } catch (...) {
-                finish();
-                throw;
-            }
-            finish();
+            report(true);
+        } catch (...) {
+            stop.store(true);
+            for (std::thread& t : helpers)
+                t.join();
+            throw;
         }
+        for (std::thread& t : helpers)
+            t.join();
         if (fault_ != 0)
             throwFault(fault_);
     }
@@ -192,12 +192,18 @@ void paintPlaneRows(const PlanePicture& picture, int rowBegin, int rowEnd, const
     std::vector<int> gridFlags(width, 0);
     gridFlags[0] = takeFlags();
     std::vector<double> columnRe(width);
-    double re = picture.view.XFrom;
-    for (int x = 0; x < width; ++x) {
-        columnRe[x] = re;
-        re = re + stepX;
-        gridFlags[x] |= takeFlags();
-    }
+    auto columns = [&](bool perColumn) {
+        double re = picture.view.XFrom;
+        for (int x = 0; x < width; ++x) {
+            columnRe[x] = re;
+            re = re + stepX;
+            if (perColumn)
+                gridFlags[x] |= takeFlags();
+        }
+    };
+    columns(false);
+    if (takeFlags() != 0)
+        columns(true); // only to learn which columns raised what
 
     PlaneBlock block;
     block.columnRe = columnRe.data();
@@ -210,7 +216,7 @@ void paintPlaneRows(const PlanePicture& picture, int rowBegin, int rowEnd, const
     block.maxIterations = picture.maxIterations;
     block.base = picture.base;
     block.sink = sink;
-    LineRunner(width, rowEnd - rowBegin, std::move(gridFlags))
+    LineRunner(width, rowEnd - rowBegin, 8, std::move(gridFlags))
         .run(
             [&](int first, int last, bool exact) {
                 PlaneBlock part = block;
@@ -236,10 +242,16 @@ void paintNewtonRows(const NewtonPicture& picture, int rowBegin, int rowEnd, con
     std::vector<int> gridFlags(rowEnd - rowBegin, 0);
     gridFlags[0] = takeFlags();
     std::vector<double> rowIm(rowEnd);
-    for (int y = rowBegin; y < rowEnd; ++y) {
-        rowIm[y] = (picture.view.CentreY - y) / picture.view.SizeConstant;
-        gridFlags[y - rowBegin] |= takeFlags();
-    }
+    auto rows = [&](bool perRow) {
+        for (int y = rowBegin; y < rowEnd; ++y) {
+            rowIm[y] = (picture.view.CentreY - y) / picture.view.SizeConstant;
+            if (perRow)
+                gridFlags[y - rowBegin] |= takeFlags();
+        }
+    };
+    rows(false);
+    if (takeFlags() != 0)
+        rows(true); // only to learn which rows raised what
 
     NewtonBlock block;
     block.columnRe = columnRe.data();
@@ -248,7 +260,7 @@ void paintNewtonRows(const NewtonPicture& picture, int rowBegin, int rowEnd, con
     block.columnEnd = width;
     block.maxIterations = picture.maxIterations;
     block.sink = sink;
-    LineRunner(rowEnd - rowBegin, width, std::move(gridFlags))
+    LineRunner(rowEnd - rowBegin, width, 1, std::move(gridFlags))
         .run(
             [&](int first, int last, bool) {
                 NewtonBlock part = block;

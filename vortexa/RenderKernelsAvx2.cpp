@@ -11,7 +11,6 @@ struct Avx2 {
     static constexpr int W = 4;
     static constexpr int PlaneVectors = 4;
     static constexpr int NewtonVectors = 2;
-    static constexpr int RefillAt = 2; // idle lanes of a vector before it refills
     using V = __m256d;
     using M = __m256d;
 

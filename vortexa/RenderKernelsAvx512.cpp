@@ -13,7 +13,6 @@ struct Avx512 {
     static constexpr int W = 8;
     static constexpr int PlaneVectors = 8;
     static constexpr int NewtonVectors = 2;
-    static constexpr int RefillAt = 4; // idle lanes of a vector before it refills
     using V = __m512d;
     using M = __mmask8;
 

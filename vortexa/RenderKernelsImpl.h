@@ -5,7 +5,7 @@
 // another's.
 //
 // S provides: W (lanes), PlaneVectors and NewtonVectors (vectors kept in
-// flight to hide latency), RefillAt, V (doubles) and M (lane mask) with set1, loadu,
+// flight to hide latency), V (doubles) and M (lane mask) with set1, loadu,
 // storeu, mstoreu (masked), add, sub, mul, div, gt, ge, lt (signalling, as C's relational
 // operators), ne (quiet), mor, mand, mandnot (a and not b), bits, firstLanes,
 // blend (m ? b : a), keep (m ? a : 0), compress (the lanes of m stored one
@@ -75,7 +75,7 @@ template <class S, bool Julia, bool Exact> class PlaneWorker {
     static constexpr int W = S::W;
     static constexpr int K = S::PlaneVectors;
     static constexpr int Lanes = K * W;
-    static constexpr int Chunks = K; // chunks per pass of the first steps
+    static constexpr int Chunks = 4; // chunks per pass of the first steps
     static constexpr int QueueCapacity = W + Chunks * W + W;
     static constexpr int RedoBatch = 4 * W;
     static constexpr int RedoCapacity = RedoBatch + 2 * W;
@@ -83,10 +83,9 @@ template <class S, bool Julia, bool Exact> class PlaneWorker {
 public:
     explicit PlaneWorker(const PlaneBlock& b)
         : block(b), factor(255 / b.maxIterations), cx(b.columnBegin), cy(b.rowBegin) {
-        std::memset(static_cast<void*>(&q), 0, sizeof q);
-        std::memset(static_cast<void*>(&redo), 0, sizeof redo);
+        // Empty lanes hold zeros. (Queue slots beyond their counts are read
+        // into lanes that are then left out, so they need no clearing.)
         std::memset(static_cast<void*>(&lanes), 0, sizeof lanes);
-        std::memset(static_cast<void*>(&pending), 0, sizeof pending);
         for (int j = 0; j < W; ++j)
             laneIndex[j] = j;
     }
@@ -99,16 +98,35 @@ public:
         const V eight = S::set1(BlockSteps);
         const M all = S::firstLanes(W);
         // The state that every step touches stays in registers; the rest
-        // of each lane waits in `lanes`.
+        // of each lane waits in `lanes`, and the registers go there too
+        // while lanes are refilled.
         V a[K], b[K], cr[K], ci[K];
         M running[K];
-        unsigned any = 0;
+        auto refill = [&] {
+            unrolled<K>([&](auto k) {
+                S::storeu(lanes.re + k * W, a[k]);
+                S::storeu(lanes.im + k * W, b[k]);
+                S::storeu(lanes.cRe + k * W, cr[k]);
+                S::storeu(lanes.cIm + k * W, ci[k]);
+                lanes.running[k] = S::bits(running[k]);
+            });
+            refillAll();
+            unsigned any = 0;
+            unrolled<K>([&](auto k) {
+                a[k] = S::loadu(lanes.re + k * W);
+                b[k] = S::loadu(lanes.im + k * W);
+                cr[k] = S::loadu(lanes.cRe + k * W);
+                ci[k] = S::loadu(lanes.cIm + k * W);
+                running[k] = S::fromBits(lanes.running[k]);
+                any |= lanes.running[k];
+            });
+            return any;
+        };
         unrolled<K>([&](auto k) {
             a[k] = b[k] = cr[k] = ci[k] = S::set1(0);
             running[k] = S::firstLanes(0);
-            refill(k, running[k], a[k], b[k], cr[k], ci[k]);
-            any |= S::bits(running[k]);
         });
+        unsigned any = refill();
         while (any != 0) {
             unrolled<K>([&](auto k) {
                 step(a[k], b[k], cr[k], ci[k]);
@@ -117,25 +135,28 @@ public:
             });
             for (int s = 1; s < BlockSteps; ++s)
                 unrolled<K>([&](auto k) { step(a[k], b[k], cr[k], ci[k]); });
+            // No branch per vector here: lanes whose pixel is done are
+            // zeroed (zero stays zero and raises nothing) and wait.
             any = 0;
+            int idle = 0;
             unrolled<K>([&](auto k) {
                 const M m = running[k];
                 const V n = S::add(S::loadu(lanes.n + k * W), eight);
                 S::mstoreu(lanes.n + k * W, m, n);
                 const V size = S::add(S::mul(a[k], a[k]), S::mul(b[k], b[k]));
-                const M done = S::mand(m, S::mor(S::gt(size, four), S::ge(n, limit)));
-                if (S::bits(done) != 0) {
-                    running[k] = S::mandnot(m, done);
-                    a[k] = S::keep(running[k], a[k]);
-                    b[k] = S::keep(running[k], b[k]);
-                    cr[k] = S::keep(running[k], cr[k]);
-                    ci[k] = S::keep(running[k], ci[k]);
-                    if (std::popcount(S::bits(S::mandnot(all, running[k]))) >= refillAt)
-                        refill(k, running[k], a[k], b[k], cr[k], ci[k]);
-                }
+                running[k] = S::mandnot(m, S::mor(S::gt(size, four), S::ge(n, limit)));
+                a[k] = S::keep(running[k], a[k]);
+                b[k] = S::keep(running[k], b[k]);
+                cr[k] = S::keep(running[k], cr[k]);
+                ci[k] = S::keep(running[k], ci[k]);
+                idle += std::popcount(S::bits(S::mandnot(all, running[k])));
                 any |= S::bits(running[k]);
             });
+            if (idle >= RefillAt && !draining)
+                any = refill();
         }
+        draining = true;
+        refill(); // retires the last pixels
         while (redoCount > 0) {
             const int count = std::min(redoCount, W);
             redoCount -= count;
@@ -282,37 +303,45 @@ private:
         pending.count = 0;
     }
 
-    // Vector k's lanes outside `running` are idle: those that held a pixel
-    // are retired, then all of them take the next queued pixels. Lanes left
-    // over stay zero.
-    [[gnu::always_inline]] void refill(int k, M& running, V& a, V& b, V& cr, V& ci) {
-        const M idle = S::mandnot(S::firstLanes(W), running);
-        const M done = S::mand(idle, occupied[k]);
-        if (S::bits(done) != 0)
-            retire(k, done);
-        const int need = std::popcount(S::bits(idle));
-        if (q.tail - q.head < need && cy < block.rowEnd)
-            fillQueue(need);
-        const int count = std::min(need, q.tail - q.head);
-        if (count < need)
-            refillAt = 1; // nothing left to start: retire pixels as they end
-        if (count == 0) {
-            occupied[k] = running;
-            return;
+    // Every lane outside `lanes.running` is idle: those that held a pixel
+    // are retired, then they take the next queued pixels. Lanes left over
+    // stay zero; from then on nothing is refilled any more.
+    [[gnu::noinline]] void refillAll() {
+        const M all = S::firstLanes(W);
+        for (int k = 0; k < K; ++k) {
+            const M running = S::fromBits(lanes.running[k]);
+            const M idle = S::mandnot(all, running);
+            const M done = S::mandnot(S::fromBits(lanes.occupied[k]), running);
+            if (S::bits(done) != 0)
+                retire(k, done);
+            lanes.occupied[k] = lanes.running[k];
+            if (draining)
+                continue;
+            const int need = std::popcount(S::bits(idle));
+            if (q.tail - q.head < need && cy < block.rowEnd)
+                fillQueue(need);
+            const int count = std::min(need, q.tail - q.head);
+            if (count < need)
+                draining = true;
+            if (count == 0)
+                continue;
+            const M fill = count == need ? idle : S::fromBits(lowestBits(S::bits(idle), count));
+            const int h = q.head;
+            const int at = k * W;
+            auto put = [&](double* lane, const double* queued) {
+                S::storeu(lane + at, S::expand(fill, S::loadu(lane + at), queued + h));
+            };
+            put(lanes.re, q.re);
+            put(lanes.im, q.im);
+            put(lanes.cRe, q.cRe);
+            put(lanes.cIm, q.cIm);
+            put(lanes.pixelRe, q.cRe);
+            put(lanes.pixelIm, q.cIm);
+            put(lanes.off, q.off);
+            S::storeu(lanes.n + at, S::blend(fill, S::loadu(lanes.n + at), S::set1(BlockSteps)));
+            q.head += count;
+            lanes.running[k] = lanes.occupied[k] = S::bits(S::mor(running, fill));
         }
-        const M fill = count == need ? idle : S::fromBits(lowestBits(S::bits(idle), count));
-        const int h = q.head;
-        a = S::expand(fill, a, q.re + h);
-        b = S::expand(fill, b, q.im + h);
-        cr = S::expand(fill, cr, q.cRe + h);
-        ci = S::expand(fill, ci, q.cIm + h);
-        S::storeu(lanes.cRe + k * W, cr);
-        S::storeu(lanes.cIm + k * W, ci);
-        S::storeu(lanes.off + k * W, S::expand(fill, S::loadu(lanes.off + k * W), q.off + h));
-        S::storeu(lanes.n + k * W, S::blend(fill, S::loadu(lanes.n + k * W), S::set1(BlockSteps)));
-        q.head += count;
-        running = S::mor(running, fill);
-        occupied[k] = running;
     }
 
     [[gnu::noinline]] void fillQueue(int need) {
@@ -322,7 +351,7 @@ private:
 
     // Lanes `done` of vector k: black when the limit was reached, else queued
     // for locating the escape inside the last block.
-    [[gnu::always_inline]] void retire(int k, M done) {
+    void retire(int k, M done) {
         const V n = S::loadu(lanes.n + k * W);
         const V off = S::loadu(lanes.off + k * W);
         const M black = S::mand(done, S::ge(n, S::set1(block.maxIterations)));
@@ -334,8 +363,8 @@ private:
         const int t = redoCount;
         S::compress(late, S::loadu(lanes.keptRe + k * W), redo.re + t);
         S::compress(late, S::loadu(lanes.keptIm + k * W), redo.im + t);
-        S::compress(late, S::loadu(lanes.cRe + k * W), redo.cRe + t);
-        S::compress(late, S::loadu(lanes.cIm + k * W), redo.cIm + t);
+        S::compress(late, S::loadu(lanes.pixelRe + k * W), redo.cRe + t);
+        S::compress(late, S::loadu(lanes.pixelIm + k * W), redo.cIm + t);
         S::compress(late, n, redo.n + t);
         redoCount += S::compress(late, off, redo.off + t);
         if (redoCount >= RedoBatch)
@@ -383,10 +412,10 @@ private:
     const PlaneBlock& block;
     const int factor;
     int cx, cy; // the next pixel for the first steps, row by row
-    // Vectors refill once this many of their lanes are idle; 1 once the
-    // queue has run dry, so that every pixel is retired.
-    int refillAt = S::RefillAt;
-    M occupied[K] = {};
+    // Lanes are refilled once this many are idle: a refill costs about as
+    // much as a few idle lanes.
+    static constexpr int RefillAt = Lanes / 4;
+    bool draining = false;           // no pixel left to start
     alignas(64) double laneIndex[W]; // 0, 1, 2, ...
     static constexpr int PendingBatch = 64;
     struct {
@@ -412,12 +441,18 @@ private:
     } redo;
     int redoCount = 0;
     struct {
-        alignas(64) double keptRe[Lanes]; // z after the first step of the block
-        alignas(64) double keptIm[Lanes];
+        alignas(64) double re[Lanes]; // the registers, while lanes are refilled
+        alignas(64) double im[Lanes];
         alignas(64) double cRe[Lanes];
         alignas(64) double cIm[Lanes];
+        alignas(64) double keptRe[Lanes]; // z after the first step of the block
+        alignas(64) double keptIm[Lanes];
+        alignas(64) double pixelRe[Lanes]; // c, kept while a done lane is zeroed
+        alignas(64) double pixelIm[Lanes];
         alignas(64) double n[Lanes]; // steps counted at the end of the block
         alignas(64) double off[Lanes];
+        unsigned running[K];  // lanes whose pixel is still being stepped
+        unsigned occupied[K]; // lanes that hold a pixel
     } lanes;
 };
 

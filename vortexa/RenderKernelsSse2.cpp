@@ -11,7 +11,6 @@ struct Sse2 {
     static constexpr int W = 2;
     static constexpr int PlaneVectors = 4;
     static constexpr int NewtonVectors = 2;
-    static constexpr int RefillAt = 1; // idle lanes of a vector before it refills
     using V = __m128d;
     using M = __m128d;
 
