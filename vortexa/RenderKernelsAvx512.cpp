@@ -12,7 +12,7 @@ namespace {
 struct Avx512 {
     static constexpr int W = 8;
     static constexpr int PlaneVectors = 8;
-    static constexpr int NewtonVectors = 2;
+    static constexpr int NewtonVectors = 4;
     using V = __m512d;
     using M = __mmask8;
 
