@@ -17,7 +17,7 @@ namespace {
 
 // Big enough to amortise a unit's start and its last few slow pixels, small
 // enough to balance the threads.
-constexpr int UnitPixels = 16384;
+constexpr int UnitPixels = 65536;
 constexpr int UnitsPerThread = 8;
 
 std::atomic<int> threadSetting{0};

@@ -6,12 +6,12 @@
 //
 // S provides: W (lanes), PlaneVectors and NewtonVectors (vectors kept in
 // flight to hide latency), V (doubles) and M (lane mask) with set1, loadu,
-// storeu, mstoreu (masked), add, sub, mul, div, gt, ge, lt (signalling, as C's relational
-// operators), ne (quiet), mor, mand, mandnot (a and not b), bits, firstLanes,
-// blend (m ? b : a), keep (m ? a : 0), compress (the lanes of m stored one
-// after another, up to W doubles written) and expand (the lanes of m take the
-// next doubles, up to W read) and storeColours (W colours, given as doubles,
-// to consecutive pixels).
+// storeu, mstoreu (masked), add, sub, mul, div, gt, ge, lt (signalling, as
+// C's relational operators), ne (quiet), mor, mand, mandnot (a and not b),
+// bits, fromBits, firstLanes, blend (m ? b : a), keep (m ? a : 0), compress
+// (the lanes of m stored one after another, up to W doubles written), expand
+// (the lanes of m take the next doubles, up to W read) and storeColours (W
+// colours, given as doubles, to consecutive pixels).
 //
 // Pixels travel through the kernels with the offset of their place in the
 // sink, held in a double lane like everything else (offsets stay far below
@@ -59,8 +59,8 @@ inline unsigned lowestBits(unsigned m, int count) {
 // in chunks of W neighbouring columns, testing before each step. Pixels still
 // inside after them wait in a queue; a pool of lanes then takes them through
 // blocks of eight untested steps. A lane whose pixel is done is zeroed (zero
-// stays zero and raises nothing) and waits until enough lanes of its vector
-// are idle; then they are retired and refilled together, so long and short
+// stays zero and raises nothing) and waits until a quarter of the lanes are
+// idle; then they are retired and refilled together, so long and short
 // pixels never hold each other up for long. A pixel that escaped inside its
 // last block goes to a second queue, which locates the escape from the kept
 // first step of the block, W pixels at a time.
