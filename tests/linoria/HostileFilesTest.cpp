@@ -1,13 +1,18 @@
-// Hostile files for Linoria's two readers: huge counts, binary garbage, very
-// long lines, Ctrl-Z and a byte-order mark in odd places, CR-only and LF-only
-// line ends. A refused project file leaves the drawing untouched; a language
-// file keeps exactly what it read before the error.
+// Hostile files for Linoria's readers (project files, language files, the
+// Info and Help texts): huge counts, binary garbage, very long lines, Ctrl-Z
+// and a byte-order mark in odd places, CR-only and LF-only line ends. A
+// refused project file leaves the drawing untouched; a language file keeps
+// exactly what it read before the error.
 
 #include "linoria/LanguageFile.h"
 #include "linoria/ProjectFile.h"
+#include "linoria/TextWindow.h"
 
 #include "core/RuntimeError.h"
 #include "core/TextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +211,50 @@ TEST(HostileLanguageFile, KeepsWhatItReadBeforeAnyError) {
         EXPECT_EQ(texts.texts[1].value_or("<unset>"), row.caption);
         EXPECT_EQ(texts.texts[5].value_or("<unset>"), row.quit);
         EXPECT_EQ(texts.messages.size(), row.messages);
+    }
+}
+
+TEST(HostileTextList, EveryLineUpToCtrlZIsAnItem) {
+    struct Row {
+        const char* tag;
+        std::string bytes;
+        int items;
+        QString first;
+        QString last;
+    };
+    const QString megabyteLine(1 << 20, QLatin1Char('x'));
+    const Row rows[] = {
+        {"CR-only line ends", "Linoria\r\rhelp\r", 3, "Linoria", "help"},
+        {"LF-only line ends", "Linoria\n\nhelp", 3, "Linoria", "help"},
+        {"a hundred thousand lines", repeat("line\r\n", 100000), 100000, "line", "line"},
+        {"a line of a megabyte", "a\r\n" + std::string(1 << 20, 'x'), 2, "a", megabyteLine},
+        {"Ctrl-Z in the middle of a line ends the list", "first\r\nsec\x1aond\r\nthird\r\n", 2,
+         "first", "sec"},
+        {"Ctrl-Z first gives an empty list",
+         "\x1a"
+         "first\r\n",
+         0, "", ""},
+        {"a byte-order mark is dropped", "\xEF\xBB\xBFInfo\r\n", 1, "Info", "Info"},
+        {"binary garbage reads as Windows-1250", "\x8a\xff\r\n\x9a", 2,
+         QString::fromUtf8("\xC5\xA0\xCB\x99"), QString::fromUtf8("\xC5\xA1")},
+        {"a NUL stays inside its line", "a\0b\r\n"s, 1, QString("a") + QChar(0) + "b",
+         QString("a") + QChar(0) + "b"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("info.txt");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(row.bytes.data(), qint64(row.bytes.size()));
+        file.close();
+        const QStringList lines = linoria::readDisplayLines(path.toStdString());
+        ASSERT_EQ(lines.size(), row.items);
+        if (row.items > 0) {
+            EXPECT_EQ(lines.front(), row.first);
+            EXPECT_EQ(lines.back(), row.last);
+        }
     }
 }
 
