@@ -44,13 +44,17 @@ for n in $(seq 90 140); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
 done
 Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-programs=()
+
+# Ends every job of this script that still runs (the programs, the X
+# server).
 cleanup() {
-  for pid in "${programs[@]}"; do
-    kill "$pid" 2>/dev/null
-  done
-  kill "$xvfb" 2>/dev/null
+  local pids
+  pids=$(jobs -p)
+  [ -n "$pids" ] || return 0
+  kill $pids 2>/dev/null
+  sleep 1
+  pids=$(jobs -p)
+  [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
   wait 2>/dev/null
 }
 trap cleanup EXIT
@@ -196,7 +200,6 @@ line_of() { # line_of <file> <n>: line n without its CR
 vortexa_run() {
   "$out/prefix/bin/vortexa" >"$out/vortexa.log" 2>&1 &
   local pid=$!
-  programs+=("$pid")
   local main
   main=$(wait_window "$pid" "" 30) || { fail "Vortexa shows its window"; return; }
   pass "Vortexa shows its window"
@@ -279,7 +282,6 @@ quit_y=212
 linoria_run() {
   "$out/prefix/bin/linoria" >"$out/linoria.log" 2>&1 &
   local pid=$!
-  programs+=("$pid")
   local main
   main=$(wait_window "$pid" "" 30) || { fail "Linoria shows its window"; return; }
   pass "Linoria shows its window"
