@@ -3,6 +3,7 @@
 // files, sizes and outputs fail with a message and leave no file behind.
 
 #include "vortexa/BatchRender.h"
+#include "StartupFile.h"
 
 #include "core/Bmp.h"
 #include "core/TextFile.h"
@@ -193,23 +194,8 @@ TEST_F(BatchRender, PictureEqualsTheExplorersExport) {
 }
 
 TEST_F(BatchRender, FailuresExplainThemselvesAndKeepTheOldOutput) {
-    const std::vector<std::string> startup = {"30",
-                                              "0",
-                                              "-0,76",
-                                              "TRUE",
-                                              "FALSE",
-                                              "FALSE",
-                                              "-2,5",
-                                              "2,3",
-                                              "-2,4",
-                                              "2,4",
-                                              "192",
-                                              "192",
-                                              "140,159999999916",
-                                              "384",
-                                              "384"};
     auto file = [&](std::vector<std::pair<int, std::string>> changes) {
-        std::vector<std::string> lines = startup;
+        std::vector<std::string> lines = StartupFileLines;
         for (const auto& [line, text] : changes)
             lines[line - 1] = text;
         std::string out;

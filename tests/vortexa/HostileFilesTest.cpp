@@ -3,6 +3,7 @@
 // LF-only line ends. A refused parameter file gives nothing to apply; a
 // language file keeps exactly the pairs before its error.
 
+#include "StartupFile.h"
 #include "vortexa/Language.h"
 #include "vortexa/ParamFile.h"
 
@@ -129,24 +130,8 @@ TEST(HostileLanguageFile, KeepsThePairsBeforeAnyError) {
     }
 }
 
-const std::vector<std::string> kStartupLines = {"30",
-                                                "0",
-                                                "-0,76",
-                                                "TRUE",
-                                                "FALSE",
-                                                "FALSE",
-                                                "-2,5",
-                                                "2,3",
-                                                "-2,4",
-                                                "2,4",
-                                                "192",
-                                                "192",
-                                                "140,159999999916",
-                                                "384",
-                                                "384"};
-
 std::vector<std::string> withLine(int number, const std::string& text) {
-    std::vector<std::string> result = kStartupLines;
+    std::vector<std::string> result = StartupFileLines;
     result[number - 1] = text;
     return result;
 }
@@ -161,8 +146,8 @@ TEST(HostileParamFile, IsReadToTheValuesItHolds) {
         int referenceWidth;
     };
     const Row rows[] = {
-        {"CR-only line ends", lines(kStartupLines, "\r"), 30, "100", "-2,5", 384},
-        {"LF-only line ends", lines(kStartupLines, "\n"), 30, "100", "-2,5", 384},
+        {"CR-only line ends", lines(StartupFileLines, "\r"), 30, "100", "-2,5", 384},
+        {"LF-only line ends", lines(StartupFileLines, "\n"), 30, "100", "-2,5", 384},
         {"the largest 32-bit limit becomes 500", lines(withLine(1, "2147483647")), 500, "100",
          "-2,5", 384},
         {"the smallest 32-bit limit becomes 1", lines(withLine(1, "-2147483648")), 1, "100", "-2,5",
@@ -174,10 +159,10 @@ TEST(HostileParamFile, IsReadToTheValuesItHolds) {
          2147483647},
         {"binary garbage in an edit text", lines(withLine(7, "\x8a\xff")), 30, "100",
          "\xC5\xA0\xCB\x99", 384},
-        {"Ctrl-Z right after the fifteenth line", lines(kStartupLines) + "\x1a" + kMegabyte, 30,
+        {"Ctrl-Z right after the fifteenth line", lines(StartupFileLines) + "\x1a" + kMegabyte, 30,
          "100", "-2,5", 384},
         {"a megabyte of garbage after the fifteenth line",
-         lines(kStartupLines) + std::string(1 << 20, '\xfe'), 30, "100", "-2,5", 384},
+         lines(StartupFileLines) + std::string(1 << 20, '\xfe'), 30, "100", "-2,5", 384},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
@@ -200,8 +185,9 @@ TEST(HostileParamFile, IsRefusedWhole) {
         const char* message;
     };
     const Row rows[] = {
-        {"a byte-order mark", "\xEF\xBB\xBF" + lines(kStartupLines), "Invalid numeric input"},
-        {"LF CR line ends read as two each", lines(kStartupLines, "\n\r"), "Invalid numeric input"},
+        {"a byte-order mark", "\xEF\xBB\xBF" + lines(StartupFileLines), "Invalid numeric input"},
+        {"LF CR line ends read as two each", lines(StartupFileLines, "\n\r"),
+         "Invalid numeric input"},
         {"a limit beyond 32 bits", lines(withLine(1, "99999999999")), "Invalid numeric input"},
         {"a limit of a megabyte of digits", lines(withLine(1, std::string(1 << 20, '9'))),
          "Invalid numeric input"},
@@ -212,7 +198,7 @@ TEST(HostileParamFile, IsRefusedWhole) {
          "Invalid numeric input"},
         {"Ctrl-Z inside the thirteenth line", lines(withLine(13, "140,15\x1a")),
          "Read beyond end of file"},
-        {"Ctrl-Z first", "\x1a" + lines(kStartupLines), "Read beyond end of file"},
+        {"Ctrl-Z first", "\x1a" + lines(StartupFileLines), "Read beyond end of file"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);

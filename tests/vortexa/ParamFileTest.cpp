@@ -1,4 +1,5 @@
 #include "vortexa/ParamFile.h"
+#include "StartupFile.h"
 
 #include "core/RuntimeError.h"
 
@@ -10,22 +11,6 @@
 namespace {
 
 using vortexa::FractalParams;
-
-const std::vector<std::string> StartupLines = {"30",
-                                               "0",
-                                               "-0,76",
-                                               "TRUE",
-                                               "FALSE",
-                                               "FALSE",
-                                               "-2,5",
-                                               "2,3",
-                                               "-2,4",
-                                               "2,4",
-                                               "192",
-                                               "192",
-                                               "140,159999999916",
-                                               "384",
-                                               "384"};
 
 std::string crlf(const std::vector<std::string>& lines) {
     std::string out;
@@ -40,7 +25,7 @@ FractalParams read(const std::string& bytes) {
 }
 
 std::vector<std::string> withLine(int number, const std::string& text) {
-    std::vector<std::string> lines = StartupLines;
+    std::vector<std::string> lines = StartupFileLines;
     lines[number - 1] = text;
     return lines;
 }
@@ -60,7 +45,7 @@ TEST(ParamFile, WritesFifteenCrLfLines) {
     p.sizeConstant = "140,159999999916";
     p.referenceWidth = 384;
     p.referenceHeight = 384;
-    EXPECT_EQ(vortexa::writeParamFile(p), crlf(StartupLines));
+    EXPECT_EQ(vortexa::writeParamFile(p), crlf(StartupFileLines));
 }
 
 TEST(ParamFile, WriteThenReadKeepsEveryField) {
@@ -95,7 +80,7 @@ TEST(ParamFile, ReadsValues) {
         std::string sets; // mandelbrot, julia, newton as 0/1
         int referenceWidth;
     } cases[] = {
-        {"start-up file", crlf(StartupLines), 30, "100", 384},
+        {"start-up file", crlf(StartupFileLines), 30, "100", 384},
         {"iteration limit above range", crlf(withLine(1, "9999")), 500, "100", 384},
         {"iteration limit zero", crlf(withLine(1, "0")), 1, "100", 384},
         {"negative iteration limit", crlf(withLine(1, "-7")), 1, "100", 384},
@@ -107,14 +92,14 @@ TEST(ParamFile, ReadsValues) {
         {"lone CR line ends",
          [] {
              std::string s;
-             for (const auto& l : StartupLines)
+             for (const auto& l : StartupFileLines)
                  s += l + "\r";
              return s;
          }(),
          30, "100", 384},
         {"last line without a line end",
-         crlf(StartupLines).substr(0, crlf(StartupLines).size() - 2), 30, "100", 384},
-        {"lines after the fifteenth ignored", crlf(StartupLines) + "junk\r\n", 30, "100", 384},
+         crlf(StartupFileLines).substr(0, crlf(StartupFileLines).size() - 2), 30, "100", 384},
+        {"lines after the fifteenth ignored", crlf(StartupFileLines) + "junk\r\n", 30, "100", 384},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -129,7 +114,7 @@ TEST(ParamFile, ReadsValues) {
 }
 
 TEST(ParamFile, RefusesBadFiles) {
-    std::vector<std::string> fourteen = StartupLines;
+    std::vector<std::string> fourteen = StartupFileLines;
     fourteen.pop_back();
     const struct {
         const char* tag;

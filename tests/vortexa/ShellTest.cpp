@@ -3,6 +3,7 @@
 // Every window starts in a temporary folder holding the shipped data files;
 // every dialog and box is scripted.
 
+#include "StartupFile.h"
 #include "core/Bmp.h"
 #include "ui/Dialogs.h"
 #include "ui/ImageWidget.h"
@@ -394,22 +395,6 @@ TEST_F(Shell, LanguageFileEdgeCases) {
 
 // ---- Parameter files ----------------------------------------------------------
 
-const std::vector<std::string> StartupLines = {"30",
-                                               "0",
-                                               "-0,76",
-                                               "TRUE",
-                                               "FALSE",
-                                               "FALSE",
-                                               "-2,5",
-                                               "2,3",
-                                               "-2,4",
-                                               "2,4",
-                                               "192",
-                                               "192",
-                                               "140,159999999916",
-                                               "384",
-                                               "384"};
-
 // The texts of every control a parameter file fills.
 std::vector<QString> fileControls(const TForm1& f) {
     std::vector<QString> out = {QString::number(f.SpinEdit1->value())};
@@ -439,7 +424,7 @@ TEST_F(Shell, SaveAfterStartupWritesTheDefaultView) {
     EXPECT_TRUE(r.overwritePrompt);
     const QString file = path("view.vtx");
     EXPECT_EQ(form->CurrentFileName, file);
-    EXPECT_EQ(readAll(file).toStdString(), crlf(StartupLines));
+    EXPECT_EQ(readAll(file).toStdString(), crlf(StartupFileLines));
     EXPECT_EQ(form->StatusBar1->text(), "Soubor \"" + file + "\" byl uložen.");
 
     // Save writes to the same file without asking again.
@@ -478,7 +463,7 @@ TEST_F(Shell, OpenFillsTheControlsAndRenders) {
         bool juliaBoxShown;
     };
     auto with = [](std::vector<std::pair<int, std::string>> changes) {
-        std::vector<std::string> lines = StartupLines;
+        std::vector<std::string> lines = StartupFileLines;
         for (const auto& [line, text] : changes)
             lines[line - 1] = text;
         return lines;
@@ -539,7 +524,7 @@ TEST_F(Shell, OpenWithoutComputeOnlyFillsTheControls) {
     form->Pocitat1->trigger();
     ASSERT_FALSE(form->Pocitat1->isChecked());
     const core::Bitmap before = form->Image1->picture();
-    std::vector<std::string> lines = StartupLines;
+    std::vector<std::string> lines = StartupFileLines;
     lines[3] = "FALSE";
     lines[4] = "TRUE";
     lines[6] = "-1";
@@ -555,7 +540,7 @@ TEST_F(Shell, OpenWithoutComputeOnlyFillsTheControls) {
 
 TEST_F(Shell, BoxesShowTheBeginningOfTheirTexts) {
     startShown();
-    std::vector<std::string> lines = StartupLines;
+    std::vector<std::string> lines = StartupFileLines;
     for (int line : {2, 3, 7, 8, 9, 10, 11, 12, 13})
         lines[line - 1] = "-0,123456789012345";
     write("long.vtx", crlf(lines));
