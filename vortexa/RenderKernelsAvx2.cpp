@@ -38,6 +38,7 @@ struct Avx2 {
     static M firstLanes(int count) { return fromBits((1u << count) - 1); }
     static V blend(M m, V a, V b) { return _mm256_blendv_pd(a, b, m); }
     static V keep(M m, V a) { return _mm256_and_pd(m, a); }
+    static V maskAdd(M m, V src, V a, V b) { return blend(m, src, add(a, b)); }
     static int compress(M m, V v, double* out) {
         alignas(32) double lanes[W];
         storeu(lanes, v);

@@ -36,6 +36,7 @@ struct Avx512 {
     static M firstLanes(int count) { return M((1u << count) - 1); }
     static V blend(M m, V a, V b) { return _mm512_mask_blend_pd(m, a, b); }
     static V keep(M m, V a) { return _mm512_maskz_mov_pd(m, a); }
+    static V maskAdd(M m, V src, V a, V b) { return _mm512_mask_add_pd(src, m, a, b); }
     static int compress(M m, V v, double* out) {
         _mm512_storeu_pd(out, _mm512_maskz_compress_pd(m, v));
         return std::popcount(unsigned(m));

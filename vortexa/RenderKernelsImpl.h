@@ -8,7 +8,8 @@
 // flight to hide latency), V (doubles) and M (lane mask) with set1, loadu,
 // storeu, mstoreu (masked), add, sub, mul, div, gt, ge, lt (signalling, as
 // C's relational operators), ne (quiet), mor, mand, mandnot (a and not b),
-// bits, fromBits, firstLanes, blend (m ? b : a), keep (m ? a : 0), compress
+// bits, fromBits, firstLanes, blend (m ? b : a), keep (m ? a : 0), maskAdd
+// (m ? a + b : src), compress
 // (the lanes of m stored one after another, up to W doubles written), expand
 // (the lanes of m take the next doubles, up to W read) and storeColours (W
 // colours, given as doubles, to consecutive pixels).
@@ -58,17 +59,18 @@ inline unsigned lowestBits(unsigned m, int count) {
 // Mandelbrot and Julia pixels. The first eight steps of every pixel are taken
 // in chunks of W neighbouring columns, testing before each step. Pixels still
 // inside after them wait in a queue; a pool of lanes then takes them through
-// blocks of eight untested steps. A lane whose pixel is done is zeroed (zero
-// stays zero and raises nothing) and waits until a quarter of the lanes are
-// idle; then they are retired and refilled together, so long and short
-// pixels never hold each other up for long. A pixel that escaped inside its
-// last block goes to a second queue, which locates the escape from the kept
-// first step of the block, W pixels at a time.
+// blocks of eight untested steps. Only z lives in registers; c and the rest
+// of each lane stay in memory, so that nothing is spilled while stepping.
+// After each block every lane is tested; a lane whose pixel is done is
+// retired and refilled at once (or emptied: zero stays zero and raises
+// nothing). A pixel that escaped inside its last block goes to a second
+// queue, which locates the escape from the kept start of that block, W pixels
+// at a time.
 //
 // With Exact, the lanes of the first steps and of the search that no longer
 // belong to a pixel are zeroed before every step, so that no operation runs
 // that the one-by-one algorithm would not. (Without, they run on, which may
-// raise flags but changes no pixel.)
+// raise flags but changes no pixel.) The pool is the same either way.
 template <class S, bool Julia, bool Exact> class PlaneWorker {
     using V = typename S::V;
     using M = typename S::M;
@@ -76,15 +78,18 @@ template <class S, bool Julia, bool Exact> class PlaneWorker {
     static constexpr int K = S::PlaneVectors;
     static constexpr int Lanes = K * W;
     static constexpr int Chunks = 4; // chunks per pass of the first steps
+    static constexpr int FrontBlocks = 7;
     static constexpr int QueueCapacity = W + Chunks * W + W;
     static constexpr int RedoBatch = 4 * W;
     static constexpr int RedoCapacity = RedoBatch + 2 * W;
 
 public:
     explicit PlaneWorker(const PlaneBlock& b)
-        : block(b), factor(255 / b.maxIterations), cx(b.columnBegin), cy(b.rowBegin) {
-        // Empty lanes hold zeros. (Queue slots beyond their counts are read
-        // into lanes that are then left out, so they need no clearing.)
+        : block(b), factor(255 / b.maxIterations), cx(b.columnBegin), cy(b.rowBegin),
+          frontSteps(BlockSteps * (1 + FrontBlocks)),
+          blocksToLimit((b.maxIterations - frontSteps + BlockSteps - 1) / BlockSteps) {
+        // Queue slots beyond their counts are read into lanes that are then
+        // left out, so they need no clearing.
         std::memset(static_cast<void*>(&lanes), 0, sizeof lanes);
         for (int j = 0; j < W; ++j)
             laneIndex[j] = j;
@@ -93,70 +98,12 @@ public:
     void run() {
         if (block.rowBegin >= block.rowEnd)
             return;
-        const V four = S::set1(EscapeRadiusSquared);
-        const V limit = S::set1(block.maxIterations);
-        const V eight = S::set1(BlockSteps);
-        const M all = S::firstLanes(W);
-        // The state that every step touches stays in registers; the rest
-        // of each lane waits in `lanes`, and the registers go there too
-        // while lanes are refilled.
-        V a[K], b[K], cr[K], ci[K];
-        M running[K];
-        auto refill = [&] {
-            unrolled<K>([&](auto k) {
-                S::storeu(lanes.re + k * W, a[k]);
-                S::storeu(lanes.im + k * W, b[k]);
-                S::storeu(lanes.cRe + k * W, cr[k]);
-                S::storeu(lanes.cIm + k * W, ci[k]);
-                lanes.running[k] = S::bits(running[k]);
-            });
-            refillAll();
-            unsigned any = 0;
-            unrolled<K>([&](auto k) {
-                a[k] = S::loadu(lanes.re + k * W);
-                b[k] = S::loadu(lanes.im + k * W);
-                cr[k] = S::loadu(lanes.cRe + k * W);
-                ci[k] = S::loadu(lanes.cIm + k * W);
-                running[k] = S::fromBits(lanes.running[k]);
-                any |= lanes.running[k];
-            });
-            return any;
-        };
-        unrolled<K>([&](auto k) {
-            a[k] = b[k] = cr[k] = ci[k] = S::set1(0);
-            running[k] = S::firstLanes(0);
-        });
-        unsigned any = refill();
-        while (any != 0) {
-            unrolled<K>([&](auto k) {
-                step(a[k], b[k], cr[k], ci[k]);
-                S::mstoreu(lanes.keptRe + k * W, running[k], a[k]);
-                S::mstoreu(lanes.keptIm + k * W, running[k], b[k]);
-            });
-            for (int s = 1; s < BlockSteps; ++s)
-                unrolled<K>([&](auto k) { step(a[k], b[k], cr[k], ci[k]); });
-            // No branch per vector here: lanes whose pixel is done are
-            // zeroed (zero stays zero and raises nothing) and wait.
-            any = 0;
-            int idle = 0;
-            unrolled<K>([&](auto k) {
-                const M m = running[k];
-                const V n = S::add(S::loadu(lanes.n + k * W), eight);
-                S::mstoreu(lanes.n + k * W, m, n);
-                const V size = S::add(S::mul(a[k], a[k]), S::mul(b[k], b[k]));
-                running[k] = S::mandnot(m, S::mor(S::gt(size, four), S::ge(n, limit)));
-                a[k] = S::keep(running[k], a[k]);
-                b[k] = S::keep(running[k], b[k]);
-                cr[k] = S::keep(running[k], cr[k]);
-                ci[k] = S::keep(running[k], ci[k]);
-                idle += std::popcount(S::bits(S::mandnot(all, running[k])));
-                any |= S::bits(running[k]);
-            });
-            if (idle >= RefillAt && !draining)
-                any = refill();
+        if (block.maxIterations > frontSteps) {
+            pool();
+        } else {
+            while (cy < block.rowEnd)
+                front();
         }
-        draining = true;
-        refill(); // retires the last pixels
         while (redoCount > 0) {
             const int count = std::min(redoCount, W);
             redoCount -= count;
@@ -166,6 +113,70 @@ public:
     }
 
 private:
+    // Blocks of eight steps until every pixel is done. A lane whose pixel is
+    // done stops changing and waits until enough lanes wait: then they are
+    // retired and refilled together, which keeps that work off the stepping
+    // loop. The blocks done so far are counted in a double: a lane's pixel
+    // reaches the limit when the count reaches the lane's deadline.
+    void pool() {
+        if (!service(0))
+            return;
+        const V four = S::set1(EscapeRadiusSquared);
+        const M all = S::firstLanes(W);
+        V a[K], b[K];
+        M running[K];
+        auto reload = [&] {
+            unrolled<K>([&](auto k) {
+                a[k] = S::loadu(lanes.re + k * W);
+                b[k] = S::loadu(lanes.im + k * W);
+                running[k] = S::fromBits(lanes.running[k]);
+            });
+        };
+        reload();
+        double blocks = 0;
+        for (;;) {
+            unrolled<K>([&](auto k) {
+                S::mstoreu(lanes.startRe + k * W, running[k], a[k]);
+                S::mstoreu(lanes.startIm + k * W, running[k], b[k]);
+            });
+            for (int s = 0; s < BlockSteps; ++s)
+                unrolled<K>([&](auto k) {
+                    maskedStep(running[k], a[k], b[k], S::loadu(lanes.cRe + k * W),
+                               S::loadu(lanes.cIm + k * W));
+                });
+            blocks += 1;
+            const V now = S::set1(blocks);
+            int idle = 0;
+            unrolled<K>([&](auto k) {
+                const V size = S::add(S::mul(a[k], a[k]), S::mul(b[k], b[k]));
+                const M done =
+                    S::mand(running[k], S::mor(S::gt(size, four),
+                                               S::ge(now, S::loadu(lanes.deadline + k * W))));
+                S::mstoreu(lanes.finished + k * W, done, now);
+                running[k] = S::mandnot(running[k], done);
+                idle += std::popcount(S::bits(S::mandnot(all, running[k])));
+            });
+            if (idle < serviceAt)
+                continue;
+            unrolled<K>([&](auto k) {
+                S::storeu(lanes.re + k * W, a[k]);
+                S::storeu(lanes.im + k * W, b[k]);
+                lanes.running[k] = S::bits(running[k]);
+            });
+            if (!service(blocks))
+                return;
+            reload();
+        }
+    }
+
+    // The step for the lanes of m; the others keep their z.
+    static inline void maskedStep(M m, V& a, V& b, V cr, V ci) {
+        const V re = S::maskAdd(m, a, S::sub(S::mul(a, a), S::mul(b, b)), cr);
+        const V im = S::maskAdd(m, b, S::mul(S::add(a, a), b), ci);
+        a = re;
+        b = im;
+    }
+
     // z := z^2 + c. (a + a is 2a exactly.)
     static inline void step(V& a, V& b, V cr, V ci) {
         const V re = S::add(S::sub(S::mul(a, a), S::mul(b, b)), cr);
@@ -180,10 +191,10 @@ private:
         return S::sub(S::set1(double(block.base)), S::mul(S::set1(double(factor)), n));
     }
 
-    // The first eight steps of the next chunks of pixels: escaping pixels are
-    // painted, the others join the queue (or are black when the limit is 8 or
-    // less).
-    [[gnu::noinline]] void firstSteps() {
+    // The next chunks of pixels: their first eight steps, tested before each
+    // step, then up to FrontBlocks blocks of eight while any of their lanes
+    // runs. Pixels done by then are painted; the others join the queue.
+    [[gnu::noinline]] void front() {
         if (q.head > 0) {
             const int count = q.tail - q.head;
             for (double* column : {q.re, q.im, q.cRe, q.cIm, q.off})
@@ -234,9 +245,12 @@ private:
                 cr[g] = re;
                 ci[g] = im;
             }
+            S::storeu(pixel.re[g], cr[g]);
+            S::storeu(pixel.im[g], ci[g]);
         });
+        unsigned any = 0;
         for (int s = 0;; ++s) {
-            unsigned any = 0;
+            any = 0;
             unrolled<Chunks>([&](auto g) {
                 const M out =
                     S::mand(S::gt(S::add(S::mul(a[g], a[g]), S::mul(b[g], b[g])), four), live[g]);
@@ -257,16 +271,59 @@ private:
                 step(a[g], b[g], cr[g], ci[g]);
             });
         }
-        // Pixels still inside are painted black for now: when the limit is
-        // above 8 the pool paints them again.
-        const bool insideIsBlack = block.maxIterations <= BlockSteps;
+        // Blocks of eight: every lane runs the block; lanes that are done are
+        // zeroed first (zero stays zero and raises nothing). A lane that
+        // escaped inside a block keeps the block's start for the search.
+        M late[Chunks];
+        unrolled<Chunks>([&](auto g) { late[g] = S::firstLanes(0); });
+        auto limitReached = [&] { // the lanes still running are black
+            unrolled<Chunks>([&](auto g) { live[g] = S::firstLanes(0); });
+            any = 0;
+        };
+        int steps = BlockSteps;
+        if (steps >= block.maxIterations)
+            limitReached();
+        while (any != 0 && steps < frontSteps) {
+            V startRe[Chunks], startIm[Chunks];
+            unrolled<Chunks>([&](auto g) {
+                a[g] = startRe[g] = S::keep(live[g], a[g]);
+                b[g] = startIm[g] = S::keep(live[g], b[g]);
+                cr[g] = S::keep(live[g], cr[g]);
+                ci[g] = S::keep(live[g], ci[g]);
+            });
+            for (int s = 0; s < BlockSteps; ++s)
+                unrolled<Chunks>([&](auto g) { step(a[g], b[g], cr[g], ci[g]); });
+            steps += BlockSteps;
+            if (steps >= block.maxIterations) {
+                limitReached(); // black, whether escaped or not
+                break;
+            }
+            any = 0;
+            unrolled<Chunks>([&](auto g) {
+                const V size = S::add(S::mul(a[g], a[g]), S::mul(b[g], b[g]));
+                const M out = S::mand(S::gt(size, four), live[g]);
+                S::mstoreu(lateStart.re[g], out, startRe[g]);
+                S::mstoreu(lateStart.im[g], out, startIm[g]);
+                n[g] = S::blend(out, n[g], S::set1(steps));
+                late[g] = S::mor(late[g], out);
+                live[g] = S::mandnot(live[g], out);
+                any |= S::bits(live[g]);
+            });
+        }
         unrolled<Chunks>([&](auto g) {
-            const V painted = S::keep(escaped[g], colours(n[g]));
+            if (S::bits(late[g]) != 0) {
+                const V found =
+                    locateLanes(late[g], S::loadu(lateStart.re[g]), S::loadu(lateStart.im[g]),
+                                S::loadu(pixel.re[g]), S::loadu(pixel.im[g]), n[g]);
+                n[g] = S::blend(late[g], n[g], found);
+            }
+            // Pixels going on in the pool are painted black for now.
+            const V painted = S::keep(S::mor(escaped[g], late[g]), colours(n[g]));
             if (counts[g] == W)
                 S::storeColours(painted, block.sink.out + first[g]);
             else
                 paintLanes(S::firstLanes(counts[g]), painted, off[g]);
-            if (insideIsBlack || S::bits(live[g]) == 0)
+            if (S::bits(live[g]) == 0)
                 return;
             const int t = q.tail;
             S::compress(live[g], a[g], q.re + t);
@@ -305,66 +362,81 @@ private:
 
     // Every lane outside `lanes.running` is idle: those that held a pixel
     // are retired, then they take the next queued pixels. Lanes left over
-    // stay zero; from then on nothing is refilled any more.
-    [[gnu::noinline]] void refillAll() {
+
+    // Every lane that is not running is retired if it held a pixel and
+    // takes the next queued pixel; lanes left over are emptied (zero stays
+    // zero). Returns whether any lane runs.
+    [[gnu::noinline]] bool service(double blocks) {
         const M all = S::firstLanes(W);
+        unsigned any = 0;
         for (int k = 0; k < K; ++k) {
             const M running = S::fromBits(lanes.running[k]);
-            const M idle = S::mandnot(all, running);
-            const M done = S::mandnot(S::fromBits(lanes.occupied[k]), running);
-            if (S::bits(done) != 0)
-                retire(k, done);
-            lanes.occupied[k] = lanes.running[k];
-            if (draining)
+            const M free = S::mandnot(all, running);
+            const unsigned freeBits = S::bits(free);
+            any |= lanes.running[k];
+            if (freeBits == 0)
                 continue;
-            const int need = std::popcount(S::bits(idle));
+            const M retired = S::mand(free, S::fromBits(lanes.occupied[k]));
+            if (S::bits(retired) != 0)
+                retire(k, retired);
+            const int need = std::popcount(freeBits);
             if (q.tail - q.head < need && cy < block.rowEnd)
                 fillQueue(need);
             const int count = std::min(need, q.tail - q.head);
-            if (count < need)
-                draining = true;
-            if (count == 0)
-                continue;
-            const M fill = count == need ? idle : S::fromBits(lowestBits(S::bits(idle), count));
+            const M fill = count == need ? free : S::fromBits(lowestBits(freeBits, count));
+            const M empty = S::mandnot(free, fill);
             const int h = q.head;
             const int at = k * W;
             auto put = [&](double* lane, const double* queued) {
-                S::storeu(lane + at, S::expand(fill, S::loadu(lane + at), queued + h));
+                const V v = S::expand(fill, S::loadu(lane + at), queued + h);
+                S::storeu(lane + at, S::blend(empty, v, S::set1(0)));
             };
             put(lanes.re, q.re);
             put(lanes.im, q.im);
             put(lanes.cRe, q.cRe);
             put(lanes.cIm, q.cIm);
-            put(lanes.pixelRe, q.cRe);
-            put(lanes.pixelIm, q.cIm);
             put(lanes.off, q.off);
-            S::storeu(lanes.n + at, S::blend(fill, S::loadu(lanes.n + at), S::set1(BlockSteps)));
+            S::storeu(lanes.deadline + at, S::blend(fill, S::loadu(lanes.deadline + at),
+                                                    S::set1(blocks + blocksToLimit)));
             q.head += count;
             lanes.running[k] = lanes.occupied[k] = S::bits(S::mor(running, fill));
+            any |= lanes.running[k];
         }
+        // With no pixel left to start, lanes are only retired once all are done.
+        if (q.tail == q.head && cy >= block.rowEnd)
+            serviceAt = Lanes;
+        return any != 0;
     }
 
     [[gnu::noinline]] void fillQueue(int need) {
         while (q.tail - q.head < need && cy < block.rowEnd)
-            firstSteps();
+            front();
     }
 
     // Lanes `done` of vector k: black when the limit was reached, else queued
     // for locating the escape inside the last block.
     void retire(int k, M done) {
-        const V n = S::loadu(lanes.n + k * W);
-        const V off = S::loadu(lanes.off + k * W);
-        const M black = S::mand(done, S::ge(n, S::set1(block.maxIterations)));
+        const int at = k * W;
+        const V deadline = S::loadu(lanes.deadline + at);
+        const V finished = S::loadu(lanes.finished + at);
+        const V off = S::loadu(lanes.off + at);
+        const M black = S::mand(done, S::ge(finished, deadline));
         if (S::bits(black) != 0)
             emit(black, S::set1(0), off);
         const M late = S::mandnot(done, black);
         if (S::bits(late) == 0)
             return;
+        // Steps taken: those before the pool, then one block per block
+        // counted since the pixel entered, which was `blocksToLimit` before
+        // its deadline.
+        const V entered = S::sub(deadline, S::set1(blocksToLimit));
+        const V n =
+            S::add(S::set1(frontSteps), S::mul(S::set1(BlockSteps), S::sub(finished, entered)));
         const int t = redoCount;
-        S::compress(late, S::loadu(lanes.keptRe + k * W), redo.re + t);
-        S::compress(late, S::loadu(lanes.keptIm + k * W), redo.im + t);
-        S::compress(late, S::loadu(lanes.pixelRe + k * W), redo.cRe + t);
-        S::compress(late, S::loadu(lanes.pixelIm + k * W), redo.cIm + t);
+        S::compress(late, S::loadu(lanes.startRe + at), redo.re + t);
+        S::compress(late, S::loadu(lanes.startIm + at), redo.im + t);
+        S::compress(late, S::loadu(lanes.cRe + at), redo.cRe + t);
+        S::compress(late, S::loadu(lanes.cIm + at), redo.cIm + t);
         S::compress(late, n, redo.n + t);
         redoCount += S::compress(late, off, redo.off + t);
         if (redoCount >= RedoBatch)
@@ -378,18 +450,27 @@ private:
         }
     }
 
-    // Locates the escape of `count` queued pixels starting at `at`: their
-    // last block's first step is stepped on, tested before every step, as
-    // the one-by-one algorithm does.
+    // Locates the escape of `count` queued pixels starting at `at`.
     void locate(int at, int count) {
+        const V found =
+            locateLanes(S::firstLanes(count), S::loadu(redo.re + at), S::loadu(redo.im + at),
+                        S::loadu(redo.cRe + at), S::loadu(redo.cIm + at), S::loadu(redo.n + at));
+        emit(S::firstLanes(count), colours(found), S::loadu(redo.off + at));
+    }
+
+    // The escape step of the `live` lanes, which escaped in the block that
+    // started at z = a + bi and ended after n steps: its first step is taken
+    // again, then every step is tested before it is taken, as the one-by-one
+    // algorithm does.
+    static V locateLanes(M live, V a, V b, V cr, V ci, V n) {
         const V four = S::set1(EscapeRadiusSquared);
         const V one = S::set1(1);
-        M live = S::firstLanes(count);
-        V a = S::keep(live, S::loadu(redo.re + at));
-        V b = S::keep(live, S::loadu(redo.im + at));
-        V cr = S::keep(live, S::loadu(redo.cRe + at));
-        V ci = S::keep(live, S::loadu(redo.cIm + at));
-        V n = S::sub(S::loadu(redo.n + at), S::set1(BlockSteps - 1));
+        a = S::keep(live, a);
+        b = S::keep(live, b);
+        cr = S::keep(live, cr);
+        ci = S::keep(live, ci);
+        step(a, b, cr, ci);
+        n = S::sub(n, S::set1(BlockSteps - 1));
         V found = n;
         for (int s = 0; s < BlockSteps; ++s) {
             const M out = S::mand(S::gt(S::add(S::mul(a, a), S::mul(b, b)), four), live);
@@ -406,16 +487,20 @@ private:
             step(a, b, cr, ci);
             n = S::add(n, one);
         }
-        emit(S::firstLanes(count), colours(found), S::loadu(redo.off + at));
+        return found;
     }
 
     const PlaneBlock& block;
     const int factor;
     int cx, cy; // the next pixel for the first steps, row by row
-    // Lanes are refilled once this many are idle: a refill costs about as
+    // Steps a pixel has taken when it enters the pool, and the blocks it
+    // may run there.
+    const int frontSteps;
+    const double blocksToLimit;
+    // Lanes are serviced once this many wait: a service costs about as
     // much as a few idle lanes.
-    static constexpr int RefillAt = Lanes / 4;
-    bool draining = false;           // no pixel left to start
+    static constexpr int ServiceAt = Lanes / 4;
+    int serviceAt = ServiceAt;
     alignas(64) double laneIndex[W]; // 0, 1, 2, ...
     static constexpr int PendingBatch = 64;
     struct {
@@ -441,15 +526,18 @@ private:
     } redo;
     int redoCount = 0;
     struct {
-        alignas(64) double re[Lanes]; // the registers, while lanes are refilled
+        alignas(64) double re[Chunks][W];
+        alignas(64) double im[Chunks][W];
+    } pixel, lateStart; // c of the front's chunks; the start of their last block
+    struct {
+        alignas(64) double re[Lanes]; // z, while lanes are serviced
         alignas(64) double im[Lanes];
         alignas(64) double cRe[Lanes];
         alignas(64) double cIm[Lanes];
-        alignas(64) double keptRe[Lanes]; // z after the first step of the block
-        alignas(64) double keptIm[Lanes];
-        alignas(64) double pixelRe[Lanes]; // c, kept while a done lane is zeroed
-        alignas(64) double pixelIm[Lanes];
-        alignas(64) double n[Lanes]; // steps counted at the end of the block
+        alignas(64) double startRe[Lanes]; // z at the start of the block
+        alignas(64) double startIm[Lanes];
+        alignas(64) double deadline[Lanes]; // the block count at the limit
+        alignas(64) double finished[Lanes]; // the block count when done
         alignas(64) double off[Lanes];
         unsigned running[K];  // lanes whose pixel is still being stepped
         unsigned occupied[K]; // lanes that hold a pixel

@@ -36,6 +36,7 @@ struct Sse2 {
     static M firstLanes(int count) { return fromBits((1u << count) - 1); }
     static V blend(M m, V a, V b) { return _mm_or_pd(_mm_and_pd(m, b), _mm_andnot_pd(m, a)); }
     static V keep(M m, V a) { return _mm_and_pd(m, a); }
+    static V maskAdd(M m, V src, V a, V b) { return blend(m, src, add(a, b)); }
     static int compress(M m, V v, double* out) {
         alignas(16) double lanes[W];
         storeu(lanes, v);

@@ -163,7 +163,7 @@ const PlaneCase planeCases[] = {
 
 TEST(ParallelRender, PlanePixelsMatchOneByOne) {
     for (const PlaneCase& c : planeCases) {
-        for (int limit : {1, 5, 7, 8, 9, 30, 256, 500}) {
+        for (int limit : {1, 5, 7, 8, 9, 16, 30, 63, 64, 65, 72, 256, 500}) {
             SCOPED_TRACE(std::string(c.tag) + ", limit " + std::to_string(limit));
             const PlanePicture p{c.xFrom,
                                  c.xTo,
