@@ -113,23 +113,43 @@ long long newtonSteps(const vortexa::NewtonPicture& p) {
 
 // ---- the ceiling ------------------------------------------------------------
 
-double peakRate(int threads) {
-    const std::int64_t steps = 4'000'000;
+// The bare step on every thread: `total` lane steps in all, as the seconds
+// they took.
+double peakTime(int threads, long long total) {
+    const int lanes = vortexa::planePeak(1).lanes;
+    const std::int64_t steps = std::max<long long>(1, total / (std::int64_t(threads) * lanes));
     std::vector<std::thread> pool;
     std::vector<vortexa::PeakResult> results(threads);
-    const double t = bestTime(
-        [&] {
-            for (int i = 0; i < threads; ++i)
-                pool.emplace_back([&, i] { results[i] = vortexa::planePeak(steps); });
-            for (std::thread& th : pool)
-                th.join();
-            pool.clear();
-        },
-        0.2);
-    double lanes = 0;
+    const auto start = Clock::now();
+    for (int i = 0; i < threads; ++i)
+        pool.emplace_back([&, i] { results[i] = vortexa::planePeak(steps); });
+    for (std::thread& th : pool)
+        th.join();
+    const double t = seconds(Clock::now() - start);
+    volatile double sink = 0; // keeps the checksums alive
     for (const auto& r : results)
-        lanes += r.lanes + (r.checksum == 12345.678 ? 1 : 0); // keeps the checksum alive
-    return lanes * double(steps) / t;
+        sink = sink + r.checksum;
+    return t * double(total) / (double(steps) * threads * lanes);
+}
+
+// The shipped renderer and the ceiling on the same work, taken in turns so
+// that both see the machine at the same speed; the best of each.
+struct Timed {
+    double shipped = 1e300, ceiling = 1e300;
+};
+Timed timeAgainstCeiling(const std::function<void()>& run, int threads, long long steps) {
+    Timed best;
+    double total = 0;
+    for (int i = 0; i < 20 && (i < 3 || total < 0.6); ++i) {
+        const auto start = Clock::now();
+        run();
+        const double t = seconds(Clock::now() - start);
+        const double c = peakTime(threads, steps);
+        best.shipped = std::min(best.shipped, t);
+        best.ceiling = std::min(best.ceiling, c);
+        total += t + c;
+    }
+    return best;
 }
 
 } // namespace
@@ -141,8 +161,8 @@ int main(int argc, char** argv) {
     const int used = vortexa::renderThreads();
     std::printf("%d x %d pixels, %d threads, %s kernels\n", size, size, used,
                 vortexa::instructionSetName(vortexa::activeInstructionSet()));
-    const double peak = peakRate(used);
-    std::printf("ceiling (bare step on every thread): %.3g iterations/s\n\n", peak);
+    std::printf("ceiling: the bare step z := z^2 + c on every thread, timed in turns with\n"
+                "each picture on as many steps as the picture counts\n\n");
     std::printf("%-26s %4s %14s %14s %9s %8s\n", "picture", "M", "shipped it/s", "one-by-one it/s",
                 "speed-up", "ceiling");
 
@@ -159,11 +179,11 @@ int main(int argc, char** argv) {
     };
     core::Bitmap shipped(size, size), scalar(size, size);
     auto row = [&](const char* name, int limit, long long steps, double tScalar, double tShipped,
-                   bool plane) {
+                   double tCeiling) {
         std::printf("%-26s %4d %14.3g %14.3g %8.1fx", name, limit, steps / tShipped,
                     steps / tScalar, tScalar / tShipped);
-        if (plane)
-            std::printf(" %7.0f%%", 100 * steps / tShipped / peak);
+        if (tCeiling > 0)
+            std::printf(" %7.0f%%", 100 * tCeiling / tShipped);
         else
             std::printf(" %8s", "-");
         std::printf("%s\n", shipped == scalar ? "" : "  PIXELS DIFFER");
@@ -178,10 +198,10 @@ int main(int argc, char** argv) {
             const auto start = Clock::now();
             const long long steps = scalarPlane(p, scalar);
             const double tScalar = seconds(Clock::now() - start);
-            const double tShipped = bestTime([&] {
-                vortexa::paintPlaneRows(p, 0, size, {shipped.data(), size, 0}, {});
-            });
-            row(v.name, limit, steps, tScalar, tShipped, true);
+            const Timed t = timeAgainstCeiling(
+                [&] { vortexa::paintPlaneRows(p, 0, size, {shipped.data(), size, 0}, {}); },
+                used, steps);
+            row(v.name, limit, steps, tScalar, t.shipped, t.ceiling);
         }
         // The start view's centre and size constant, scaled to the picture.
         const double s = size / 384.0;
@@ -193,6 +213,6 @@ int main(int argc, char** argv) {
         const double tShipped = bestTime([&] {
             vortexa::paintNewtonRows(p, 0, size, {shipped.data(), size, 0}, {});
         });
-        row("Newton, start view", limit, newtonSteps(p), tScalar, tShipped, false);
+        row("Newton, start view", limit, newtonSteps(p), tScalar, tShipped, 0);
     }
 }
