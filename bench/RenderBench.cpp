@@ -176,6 +176,8 @@ int main(int argc, char** argv) {
         {"Mandelbrot, start view", {-2.5, -2.4, 2.3, 2.4}, false, 0, 0},
         {"Mandelbrot, boundary", {-0.7451, 0.1303, -0.7421, 0.1333}, false, 0, 0},
         {"Julia, c = -0.76i", {-2.5, -2.4, 2.3, 2.4}, true, 0, -0.76},
+        // A Julia set with an inside, where the steps outweigh the pixels.
+        {"Julia, c = -0.123+0.745i", {-1.5, -1.5, 1.5, 1.5}, true, -0.123, 0.745},
     };
     core::Bitmap shipped(size, size), scalar(size, size);
     auto row = [&](const char* name, int limit, long long steps, double tScalar, double tShipped,
@@ -199,7 +201,9 @@ int main(int argc, char** argv) {
             const long long steps = scalarPlane(p, scalar);
             const double tScalar = seconds(Clock::now() - start);
             const Timed t = timeAgainstCeiling(
-                [&] { vortexa::paintPlaneRows(p, 0, size, {shipped.data(), size, 0}, {}); },
+                [&] {
+                    vortexa::paintPlaneRows(p, 0, size, {shipped.data(), size, 0}, {});
+                },
                 used, steps);
             row(v.name, limit, steps, tScalar, t.shipped, t.ceiling);
         }

@@ -57,20 +57,21 @@ inline unsigned lowestBits(unsigned m, int count) {
 }
 
 // Mandelbrot and Julia pixels. The first eight steps of every pixel are taken
-// in chunks of W neighbouring columns, testing before each step. Pixels still
-// inside after them wait in a queue; a pool of lanes then takes them through
-// blocks of eight untested steps. Only z lives in registers; c and the rest
-// of each lane stay in memory, so that nothing is spilled while stepping.
-// After each block every lane is tested; a lane whose pixel is done is
-// retired and refilled at once (or emptied: zero stays zero and raises
-// nothing). A pixel that escaped inside its last block goes to a second
-// queue, which locates the escape from the kept start of that block, W pixels
-// at a time.
+// in chunks of W neighbouring columns, testing before each step; the chunks
+// then run on together for up to FrontBlocks blocks of eight untested steps.
+// Pixels still inside after them wait in a queue; a pool of lanes then takes
+// them through further blocks. Only z lives in registers there; c and the
+// rest of each lane stay in memory, so that nothing is spilled while
+// stepping. After each block every lane is tested; a lane whose pixel is done
+// stops changing and waits until a quarter of the lanes wait; then they are
+// retired and refilled together. A pixel that escaped inside its last block
+// is searched from the kept start of that block.
 //
 // With Exact, the lanes of the first steps and of the search that no longer
 // belong to a pixel are zeroed before every step, so that no operation runs
 // that the one-by-one algorithm would not. (Without, they run on, which may
-// raise flags but changes no pixel.) The pool is the same either way.
+// raise flags but changes no pixel.) The blocks are the same either way:
+// their lanes that are done are zeroed or stop changing, which raises nothing.
 template <class S, bool Julia, bool Exact> class PlaneWorker {
     using V = typename S::V;
     using M = typename S::M;
@@ -169,7 +170,10 @@ private:
         }
     }
 
-    // The step for the lanes of m; the others keep their z.
+    // The step for the lanes of m; the others keep their z. Their products
+    // stay finite: a pixel in the pool started its last block with |z| <= 2
+    // and |c| <= 6 (or it would have escaped within two steps), so eight
+    // steps leave |z| below 1e130.
     static inline void maskedStep(M m, V& a, V& b, V cr, V ci) {
         const V re = S::maskAdd(m, a, S::sub(S::mul(a, a), S::mul(b, b)), cr);
         const V im = S::maskAdd(m, b, S::mul(S::add(a, a), b), ci);
@@ -359,9 +363,6 @@ private:
             block.sink.out[std::ptrdiff_t(pending.off[i])] = core::Colour(pending.colour[i]);
         pending.count = 0;
     }
-
-    // Every lane outside `lanes.running` is idle: those that held a pixel
-    // are retired, then they take the next queued pixels. Lanes left over
 
     // Every lane that is not running is retired if it held a pixel and
     // takes the next queued pixel; lanes left over are emptied (zero stays
