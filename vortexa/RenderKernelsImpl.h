@@ -207,38 +207,14 @@ private:
             q.tail = count;
         }
         const V four = S::set1(EscapeRadiusSquared);
-        V a[Chunks], b[Chunks], cr[Chunks], ci[Chunks], n[Chunks], off[Chunks];
+        V a[Chunks], b[Chunks], cr[Chunks], ci[Chunks], n[Chunks];
         M live[Chunks], escaped[Chunks];
         std::ptrdiff_t first[Chunks];
         int counts[Chunks];
-        unrolled<Chunks>([&](auto g) {
-            int count = 0;
-            V re = S::set1(0), im = S::set1(0);
-            first[g] = 0;
-            if (cy < block.rowEnd) {
-                count = std::min(W, block.columnEnd - cx);
-                if (count == W) {
-                    re = S::loadu(block.columnRe + cx);
-                } else {
-                    alignas(64) double part[W] = {};
-                    std::copy(block.columnRe + cx, block.columnRe + cx + count, part);
-                    re = S::loadu(part);
-                }
-                im = S::set1(block.rowIm[cy]);
-                first[g] = sinkOffset(block.sink, cx, cy);
-                cx += count;
-                if (cx == block.columnEnd) {
-                    cx = block.columnBegin;
-                    ++cy;
-                }
-            }
+        auto start = [&](auto g, int count, V re, V im) {
             counts[g] = count;
-            off[g] = S::add(S::set1(double(first[g])), S::loadu(laneIndex));
             live[g] = S::firstLanes(count);
-            escaped[g] = S::firstLanes(0);
             n[g] = S::set1(0);
-            re = S::keep(live[g], re);
-            im = S::keep(live[g], im);
             if constexpr (Julia) {
                 a[g] = re;
                 b[g] = im;
@@ -251,7 +227,45 @@ private:
             }
             S::storeu(pixel.re[g], cr[g]);
             S::storeu(pixel.im[g], ci[g]);
-        });
+        };
+        if (cy < block.rowEnd && block.columnEnd - cx >= Chunks * W) {
+            // All chunks whole and in one row: the usual case.
+            const V im = S::set1(block.rowIm[cy]);
+            const std::ptrdiff_t at = sinkOffset(block.sink, cx, cy);
+            unrolled<Chunks>([&](auto g) {
+                first[g] = at + g * W;
+                start(g, W, S::loadu(block.columnRe + cx + g * W), im);
+            });
+            cx += Chunks * W;
+            if (cx == block.columnEnd) {
+                cx = block.columnBegin;
+                ++cy;
+            }
+        } else {
+            unrolled<Chunks>([&](auto g) {
+                int count = 0;
+                V re = S::set1(0), im = S::set1(0);
+                first[g] = 0;
+                if (cy < block.rowEnd) {
+                    count = std::min(W, block.columnEnd - cx);
+                    alignas(64) double part[W] = {};
+                    std::copy(block.columnRe + cx, block.columnRe + cx + count, part);
+                    re = S::keep(S::firstLanes(count), S::loadu(part));
+                    im = S::keep(S::firstLanes(count), S::set1(block.rowIm[cy]));
+                    first[g] = sinkOffset(block.sink, cx, cy);
+                    cx += count;
+                    if (cx == block.columnEnd) {
+                        cx = block.columnBegin;
+                        ++cy;
+                    }
+                }
+                start(g, count, re, im);
+            });
+        }
+        // Where each lane's pixel goes, as the queue and partial chunks need.
+        auto offsets = [&](int g) {
+            return S::add(S::set1(double(first[g])), S::loadu(laneIndex));
+        };
         unsigned any = 0;
         for (int s = 0;; ++s) {
             any = 0;
@@ -259,7 +273,6 @@ private:
                 const M out =
                     S::mand(S::gt(S::add(S::mul(a[g], a[g]), S::mul(b[g], b[g])), four), live[g]);
                 n[g] = S::blend(out, n[g], S::set1(s));
-                escaped[g] = S::mor(escaped[g], out);
                 live[g] = S::mandnot(live[g], out);
                 any |= S::bits(live[g]);
             });
@@ -275,6 +288,9 @@ private:
                 step(a[g], b[g], cr[g], ci[g]);
             });
         }
+        // The lanes no longer running escaped in the first steps.
+        unrolled<Chunks>(
+            [&](auto g) { escaped[g] = S::mandnot(S::firstLanes(counts[g]), live[g]); });
         // Blocks of eight: every lane runs the block; lanes that are done are
         // zeroed first (zero stays zero and raises nothing). A lane that
         // escaped inside a block keeps the block's start for the search.
@@ -326,7 +342,7 @@ private:
             if (counts[g] == W)
                 S::storeColours(painted, block.sink.out + first[g]);
             else
-                paintLanes(S::firstLanes(counts[g]), painted, off[g]);
+                paintLanes(S::firstLanes(counts[g]), painted, offsets(g));
             if (S::bits(live[g]) == 0)
                 return;
             const int t = q.tail;
@@ -334,7 +350,7 @@ private:
             S::compress(live[g], b[g], q.im + t);
             S::compress(live[g], cr[g], q.cRe + t);
             S::compress(live[g], ci[g], q.cIm + t);
-            q.tail += S::compress(live[g], off[g], q.off + t);
+            q.tail += S::compress(live[g], offsets(g), q.off + t);
         });
     }
 

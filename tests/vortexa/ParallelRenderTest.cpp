@@ -154,6 +154,8 @@ const PlaneCase planeCases[] = {
      59},
     {"Julia, start constant", -2.5, 2.3, -2.4, 2.4, true, 0, -0.76, 83, 79},
     {"Julia, dendrite", -1.6, 1.6, -1.6, 1.6, true, 0, 1, 70, 70},
+    // Wide rows: whole runs of chunks within one row take their own path.
+    {"Julia, rabbit, wide rows", -1.5, 1.5, -0.1, 0.1, true, -0.123, 0.745, 512, 6},
     // Row 32 lies on the real axis, where orbits step out of the disc and
     // back in between two tests.
     {"Julia, |c| > 2: orbits leave and come back", -2.05, 2.05, -1, 1, true, -2.02, 0, 90, 64},
