@@ -39,21 +39,8 @@ struct Avx2 {
     static V blend(M m, V a, V b) { return _mm256_blendv_pd(a, b, m); }
     static V keep(M m, V a) { return _mm256_and_pd(m, a); }
     static V maskAdd(M m, V src, V a, V b) { return blend(m, src, add(a, b)); }
-    static int compress(M m, V v, double* out) {
-        alignas(32) double lanes[W];
-        storeu(lanes, v);
-        int count = 0;
-        for (unsigned b = bits(m); b != 0; b &= b - 1)
-            out[count++] = lanes[std::countr_zero(b)];
-        return count;
-    }
-    static V expand(M m, V v, const double* in) {
-        alignas(32) double lanes[W];
-        storeu(lanes, v);
-        for (unsigned b = bits(m); b != 0; b &= b - 1)
-            lanes[std::countr_zero(b)] = *in++;
-        return loadu(lanes);
-    }
+    static int compress(M m, V v, double* out) { return compressLanes<Avx2>(m, v, out); }
+    static V expand(M m, V v, const double* in) { return expandLanes<Avx2>(m, v, in); }
     static void storeColours(V colours, core::Colour* out) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_cvttpd_epi32(colours));
     }

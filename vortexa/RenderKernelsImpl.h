@@ -45,6 +45,25 @@ template <int K, class F> [[gnu::always_inline]] inline void unrolled(F&& f) {
     (std::make_integer_sequence<int, K>{});
 }
 
+// compress and expand one lane at a time, for instruction sets that have
+// neither.
+template <class S> int compressLanes(typename S::M m, typename S::V v, double* out) {
+    alignas(64) double lanes[S::W];
+    S::storeu(lanes, v);
+    int count = 0;
+    for (unsigned b = S::bits(m); b != 0; b &= b - 1)
+        out[count++] = lanes[std::countr_zero(b)];
+    return count;
+}
+
+template <class S> typename S::V expandLanes(typename S::M m, typename S::V v, const double* in) {
+    alignas(64) double lanes[S::W];
+    S::storeu(lanes, v);
+    for (unsigned b = S::bits(m); b != 0; b &= b - 1)
+        lanes[std::countr_zero(b)] = *in++;
+    return S::loadu(lanes);
+}
+
 // The lowest `count` lanes of mask m.
 inline unsigned lowestBits(unsigned m, int count) {
     unsigned r = 0;

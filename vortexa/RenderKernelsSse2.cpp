@@ -37,21 +37,8 @@ struct Sse2 {
     static V blend(M m, V a, V b) { return _mm_or_pd(_mm_and_pd(m, b), _mm_andnot_pd(m, a)); }
     static V keep(M m, V a) { return _mm_and_pd(m, a); }
     static V maskAdd(M m, V src, V a, V b) { return blend(m, src, add(a, b)); }
-    static int compress(M m, V v, double* out) {
-        alignas(16) double lanes[W];
-        storeu(lanes, v);
-        int count = 0;
-        for (unsigned b = bits(m); b != 0; b &= b - 1)
-            out[count++] = lanes[std::countr_zero(b)];
-        return count;
-    }
-    static V expand(M m, V v, const double* in) {
-        alignas(16) double lanes[W];
-        storeu(lanes, v);
-        for (unsigned b = bits(m); b != 0; b &= b - 1)
-            lanes[std::countr_zero(b)] = *in++;
-        return loadu(lanes);
-    }
+    static int compress(M m, V v, double* out) { return compressLanes<Sse2>(m, v, out); }
+    static V expand(M m, V v, const double* in) { return expandLanes<Sse2>(m, v, in); }
     static void storeColours(V colours, core::Colour* out) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_cvttpd_epi32(colours));
     }
