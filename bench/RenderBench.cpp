@@ -7,9 +7,9 @@
 // Iterations are the steps of z the one-by-one algorithm takes (blocks of
 // eight count whole, the search inside the last block does not).
 
-#include "vortexa/ParallelRender.h"
+#include "ParallelRender.h"
 
-#include "core/Canvas.h"
+#include "Canvas.h"
 
 #include <algorithm>
 #include <chrono>

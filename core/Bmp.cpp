@@ -1,7 +1,7 @@
-#include "core/Bmp.h"
+#include "Bmp.h"
 
-#include "core/RuntimeError.h"
-#include "core/TextFile.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <cstdint>
 #include <cstdio>

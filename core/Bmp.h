@@ -2,7 +2,7 @@
 // Uncompressed 24-bit Windows bitmap files (BITMAPINFOHEADER, bottom-up rows
 // padded to 4 bytes), which keep every 0x00BBGGRR colour.
 
-#include "core/Canvas.h"
+#include "Canvas.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "core/CodePage.h"
+#include "CodePage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "core/FloatGuard.h"
+#include "FloatGuard.h"
 
-#include "core/RuntimeError.h"
+#include "RuntimeError.h"
 
 #include <cfenv>
 

@@ -1,6 +1,6 @@
-#include "core/NumberText.h"
+#include "NumberText.h"
 
-#include "core/RuntimeError.h"
+#include "RuntimeError.h"
 
 #include <atomic>
 #include <charconv>

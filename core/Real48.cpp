@@ -1,6 +1,6 @@
-#include "core/Real48.h"
+#include "Real48.h"
 
-#include "core/RuntimeError.h"
+#include "RuntimeError.h"
 
 #include <cmath>
 

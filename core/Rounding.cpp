@@ -1,4 +1,4 @@
-#include "core/Rounding.h"
+#include "Rounding.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/RuntimeError.h"
+#include "RuntimeError.h"
 
 #include <cerrno>
 

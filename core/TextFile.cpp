@@ -1,6 +1,6 @@
-#include "core/TextFile.h"
+#include "TextFile.h"
 
-#include "core/RuntimeError.h"
+#include "RuntimeError.h"
 
 #include <cerrno>
 #include <climits>

@@ -2,11 +2,11 @@
 // keeps at most the window's number of messages, and every text it returns
 // is valid UTF-8.
 
-#include "linoria/LanguageFile.h"
+#include "LanguageFile.h"
 
-#include "core/CodePage.h"
-#include "core/RuntimeError.h"
-#include "core/TextFile.h"
+#include "CodePage.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // the drawing exactly as it was; an accepted one saves to a file that reads
 // back to the same bytes.
 
-#include "linoria/ProjectFile.h"
+#include "ProjectFile.h"
 
-#include "core/RuntimeError.h"
-#include "core/TextFile.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // file up to Ctrl-Z, none holding a line end, each decoded to valid UTF-8,
 // and never more lines than line ends plus one.
 
-#include "core/CodePage.h"
-#include "core/TextFile.h"
+#include "CodePage.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,11 +6,11 @@
 // number that parses formats back into a text that parses, and a 6-byte
 // real survives its project-file form.
 
-#include "core/CodePage.h"
-#include "core/NumberText.h"
-#include "core/Real48.h"
-#include "core/RuntimeError.h"
-#include "core/TextFile.h"
+#include "CodePage.h"
+#include "NumberText.h"
+#include "Real48.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <cmath>
 #include <cstdint>

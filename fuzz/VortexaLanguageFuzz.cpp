@@ -2,10 +2,10 @@
 // never makes more pairs than the file has lines, and stops only with
 // "Invalid numeric input".
 
-#include "vortexa/Language.h"
+#include "Language.h"
 
-#include "core/CodePage.h"
-#include "core/TextFile.h"
+#include "CodePage.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cstdint>

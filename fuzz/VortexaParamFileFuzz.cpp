@@ -3,10 +3,10 @@
 // (iteration limit 1..500, a positive reference size), and saving those
 // values gives a file that reads back to the same numbers and flags.
 
-#include "vortexa/ParamFile.h"
+#include "ParamFile.h"
 
-#include "core/RuntimeError.h"
-#include "core/TextFile.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Vortexa's language registry under arbitrary bytes: the slot loaded first
 // is one of the ten, and every caption and file name is valid UTF-8.
 
-#include "vortexa/Language.h"
+#include "Language.h"
 
-#include "core/CodePage.h"
-#include "core/TextFile.h"
+#include "CodePage.h"
+#include "TextFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,13 +1,13 @@
 // Linoria: creates the main window, then the Info and Help windows hidden,
 // and runs the message loop until the main window is closed.
 
-#include "linoria/Pictures.h"
-#include "linoria/Settings.h"
-#include "linoria/Unit1.h"
-#include "linoria/Unit2.h"
-#include "linoria/Unit3.h"
+#include "Pictures.h"
+#include "Settings.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
 
-#include "ui/Platform.h"
+#include "Platform.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 // Exports Linoria's icon (drawn in code) as PNG files for the installed
 // desktop entry. Usage: linoria-icon <icon-theme-root>
-#include "linoria/Pictures.h"
-#include "packaging/IconExport.h"
+#include "Pictures.h"
+#include "IconExport.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 // Exports Vortexa's icon (drawn in code) as PNG files for the installed
 // desktop entry. Usage: vortexa-icon <icon-theme-root>
-#include "packaging/IconExport.h"
-#include "vortexa/Unit1Icons.h"
+#include "IconExport.h"
+#include "Unit1Icons.h"
 
 #include <QGuiApplication>
 

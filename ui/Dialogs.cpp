@@ -1,7 +1,7 @@
-#include "ui/Dialogs.h"
+#include "Dialogs.h"
 
-#include "core/RuntimeError.h"
-#include "ui/Platform.h"
+#include "RuntimeError.h"
+#include "Platform.h"
 
 #include <QDesktopServices>
 #include <QDir>

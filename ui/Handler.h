@@ -3,7 +3,7 @@
 // error escaping the handler ends only that handler and shows the box for
 // unhandled errors, as every event handler of the programs expects.
 
-#include "ui/Dialogs.h"
+#include "Dialogs.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "ui/ImageWidget.h"
+#include "ImageWidget.h"
 
 #include <QImage>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // its top-left corner and reports mouse presses, movements and releases in
 // bitmap coordinates (which may lie outside while a button is held).
 
-#include "core/Canvas.h"
+#include "Canvas.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/LinkLabel.h"
+#include "LinkLabel.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "ui/MouseMove.h"
+#include "MouseMove.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "ui/Platform.h"
+#include "Platform.h"
 
-#include "core/NumberText.h"
+#include "NumberText.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "ui/Platform.h"
-#include "vortexa/Unit1.h"
-#include "vortexa/Unit1Icons.h"
-#include "vortexa/Unit2.h"
+#include "Platform.h"
+#include "Unit1.h"
+#include "Unit1Icons.h"
+#include "Unit2.h"
 
 #include <QApplication>
 #include <QScreen>

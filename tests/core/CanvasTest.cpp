@@ -1,4 +1,4 @@
-#include "core/Canvas.h"
+#include "Canvas.h"
 
 #include <gtest/gtest.h>
 

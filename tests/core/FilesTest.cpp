@@ -1,7 +1,7 @@
-#include "core/Bmp.h"
-#include "core/CodePage.h"
-#include "core/RuntimeError.h"
-#include "core/TextFile.h"
+#include "Bmp.h"
+#include "CodePage.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/NumberText.h"
-#include "core/Real48.h"
-#include "core/Rounding.h"
-#include "core/RuntimeError.h"
+#include "NumberText.h"
+#include "Real48.h"
+#include "Rounding.h"
+#include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 

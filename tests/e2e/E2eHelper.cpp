@@ -6,7 +6,7 @@
 //   e2e-helper same <a.bmp> <b.bmp>
 //       fails unless the two bitmaps hold the same pixels.
 
-#include "core/Bmp.h"
+#include "Bmp.h"
 
 #include <QImage>
 

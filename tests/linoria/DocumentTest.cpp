@@ -1,4 +1,4 @@
-#include "linoria/Document.h"
+#include "Document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "linoria/Drawing.h"
+#include "Drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "linoria/Editor.h"
+#include "Editor.h"
 
-#include "linoria/Drawing.h"
+#include "Drawing.h"
 
-#include "core/RuntimeError.h"
+#include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 

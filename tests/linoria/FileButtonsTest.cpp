@@ -1,10 +1,10 @@
 // "&Nový", "&Otevřít" and "&Uložit" through the real window and its button
 // bindings, with scripted file dialogs and boxes.
-#include "linoria/ProjectFile.h"
-#include "linoria/Unit1.h"
+#include "ProjectFile.h"
+#include "Unit1.h"
 
-#include "core/TextFile.h"
-#include "ui/Dialogs.h"
+#include "TextFile.h"
+#include "Dialogs.h"
 
 #include <QDir>
 #include <QFile>

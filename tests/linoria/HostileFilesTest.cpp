@@ -4,12 +4,12 @@
 // refused project file leaves the drawing untouched; a language file keeps
 // exactly what it read before the error.
 
-#include "linoria/LanguageFile.h"
-#include "linoria/ProjectFile.h"
-#include "linoria/TextWindow.h"
+#include "LanguageFile.h"
+#include "ProjectFile.h"
+#include "TextWindow.h"
 
-#include "core/RuntimeError.h"
-#include "core/TextFile.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "linoria/LanguageFile.h"
+#include "LanguageFile.h"
 
-#include "core/RuntimeError.h"
+#include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The main window driven as a user would, headless: events go through the
 // window system so that the control under the pointer receives them.
 
-#include "linoria/Controls.h"
-#include "linoria/Settings.h"
-#include "linoria/Unit1.h"
+#include "Controls.h"
+#include "Settings.h"
+#include "Unit1.h"
 
-#include "ui/Dialogs.h"
-#include "ui/LinkLabel.h"
+#include "Dialogs.h"
+#include "LinkLabel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "linoria/Picking.h"
+#include "Picking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "linoria/ProjectFile.h"
+#include "ProjectFile.h"
 
-#include "core/Real48.h"
-#include "core/RuntimeError.h"
-#include "core/TextFile.h"
+#include "Real48.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // byte for byte, nothing is left behind, the error box names the failure,
 // the drawing is kept and the next save works.
 
-#include "linoria/ProjectFile.h"
-#include "linoria/Unit1.h"
+#include "ProjectFile.h"
+#include "Unit1.h"
 
-#include "ui/Dialogs.h"
+#include "Dialogs.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,12 +1,12 @@
 // The Info and Help windows shown by the main window's buttons, with a
 // modal runner that records the showing instead of waiting for a user.
-#include "linoria/Settings.h"
-#include "linoria/Unit1.h"
-#include "linoria/Unit2.h"
-#include "linoria/Unit3.h"
+#include "Settings.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
 
-#include "ui/Dialogs.h"
-#include "ui/LinkLabel.h"
+#include "Dialogs.h"
+#include "LinkLabel.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ui/Dialogs.h"
-#include "ui/Handler.h"
-#include "ui/Platform.h"
+#include "Dialogs.h"
+#include "Handler.h"
+#include "Platform.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "ui/ImageWidget.h"
-#include "ui/LinkLabel.h"
-#include "ui/MouseMove.h"
+#include "ImageWidget.h"
+#include "LinkLabel.h"
+#include "MouseMove.h"
 
 #include <QLabel>
 #include <QTest>

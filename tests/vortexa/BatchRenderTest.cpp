@@ -2,15 +2,15 @@
 // export of the same view, whatever the separator or the band size; bad
 // files, sizes and outputs fail with a message and leave no file behind.
 
-#include "vortexa/BatchRender.h"
+#include "BatchRender.h"
 #include "StartupFile.h"
 
-#include "core/Bmp.h"
-#include "core/TextFile.h"
-#include "ui/Dialogs.h"
-#include "ui/ImageWidget.h"
-#include "vortexa/Unit1.h"
-#include "vortexa/Unit2.h"
+#include "Bmp.h"
+#include "TextFile.h"
+#include "Dialogs.h"
+#include "ImageWidget.h"
+#include "Unit1.h"
+#include "Unit2.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,11 +4,11 @@
 // language file keeps exactly the pairs before its error.
 
 #include "StartupFile.h"
-#include "vortexa/Language.h"
-#include "vortexa/ParamFile.h"
+#include "Language.h"
+#include "ParamFile.h"
 
-#include "core/RuntimeError.h"
-#include "core/TextFile.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 

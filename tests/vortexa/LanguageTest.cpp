@@ -1,4 +1,4 @@
-#include "vortexa/Language.h"
+#include "Language.h"
 
 #include <gtest/gtest.h>
 

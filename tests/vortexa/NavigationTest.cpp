@@ -1,6 +1,6 @@
-#include "vortexa/Navigation.h"
-#include "core/NumberText.h"
-#include "core/RuntimeError.h"
+#include "Navigation.h"
+#include "NumberText.h"
+#include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 

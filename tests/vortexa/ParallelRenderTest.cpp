@@ -2,10 +2,10 @@
 // renderer: identical pixels, progress lines and faults for every instruction
 // set and thread count.
 
-#include "vortexa/ParallelRender.h"
+#include "ParallelRender.h"
 
-#include "core/FloatGuard.h"
-#include "core/RuntimeError.h"
+#include "FloatGuard.h"
+#include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 

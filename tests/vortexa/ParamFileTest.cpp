@@ -1,7 +1,7 @@
-#include "vortexa/ParamFile.h"
+#include "ParamFile.h"
 #include "StartupFile.h"
 
-#include "core/RuntimeError.h"
+#include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 

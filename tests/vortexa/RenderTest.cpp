@@ -1,5 +1,5 @@
-#include "vortexa/Render.h"
-#include "core/RuntimeError.h"
+#include "Render.h"
+#include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // a name taken by a folder. The old file stays byte for byte, nothing is
 // left behind, the error box names the failure, and the next save works.
 
-#include "core/Bmp.h"
-#include "core/TextFile.h"
-#include "ui/Dialogs.h"
-#include "ui/ImageWidget.h"
-#include "vortexa/ParamFile.h"
-#include "vortexa/Unit1.h"
-#include "vortexa/Unit2.h"
+#include "Bmp.h"
+#include "TextFile.h"
+#include "Dialogs.h"
+#include "ImageWidget.h"
+#include "ParamFile.h"
+#include "Unit1.h"
+#include "Unit2.h"
 
 #include <QAction>
 #include <QApplication>

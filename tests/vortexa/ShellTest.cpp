@@ -4,13 +4,13 @@
 // every dialog and box is scripted.
 
 #include "StartupFile.h"
-#include "core/Bmp.h"
-#include "ui/Dialogs.h"
-#include "ui/ImageWidget.h"
-#include "ui/LinkLabel.h"
-#include "ui/Platform.h"
-#include "vortexa/Unit1.h"
-#include "vortexa/Unit2.h"
+#include "Bmp.h"
+#include "Dialogs.h"
+#include "ImageWidget.h"
+#include "LinkLabel.h"
+#include "Platform.h"
+#include "Unit1.h"
+#include "Unit2.h"
 
 #include <QAction>
 #include <QApplication>

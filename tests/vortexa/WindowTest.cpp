@@ -1,9 +1,9 @@
-#include "core/NumberText.h"
-#include "ui/Dialogs.h"
-#include "ui/ImageWidget.h"
-#include "ui/LinkLabel.h"
-#include "vortexa/Navigation.h"
-#include "vortexa/Unit1.h"
+#include "NumberText.h"
+#include "Dialogs.h"
+#include "ImageWidget.h"
+#include "LinkLabel.h"
+#include "Navigation.h"
+#include "Unit1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "core/NumberText.h"
-#include "ui/Platform.h"
+#include "NumberText.h"
+#include "Platform.h"
 
 #include <QApplication>
 

@@ -1,0 +1,102 @@
+#pragma once
+// The gesture engine of the drawing canvas, free of any window: it owns the
+// document and the editor state, draws on the canvas it is given and selects
+// the status message by number. The window reads its tool and style buttons
+// at every event and passes them in; it keeps the buttons, the panels and
+// the message texts itself (StatusText := Messages[CurrentMessage] after each
+// call).
+//
+// Transient figures (rubber lines, rubber figures, a grabbed object) are
+// drawn straight onto the canvas in copy mode, black over the white erase of
+// their previous position; a pointer movement draws nothing else, so its cost
+// does not depend on the size of the drawing. Canvas::takeChanged() tells the
+// window what to repaint.
+
+#include "Canvas.h"
+#include "Document.h"
+#include "Picking.h"
+
+#include <string>
+
+namespace linoria {
+
+enum class Tool { Line, Ellipse, Circle, Perpendicular, Move, Delete };
+enum class Style { Drag, TwoPoints, PointCentre };
+enum class MouseButton { Left, Right, Middle };
+
+// The pointer position as the second status panel shows it: "[120,45]".
+std::string PointerText(int x, int y);
+
+class Editor {
+public:
+    // The canvas size starts as the canvas bitmap's size.
+    explicit Editor(core::Canvas& canvas);
+
+    Document Doc;
+    EditorState State;
+    int CurrentMessage = 1; // 1..14, see the message list of the language files
+    int CanvasWidth = 0;
+    int CanvasHeight = 0;
+
+    core::Canvas& Canvas() { return canvas_; }
+
+    // The three canvas mouse events with the tool and style selected at the
+    // time. Coordinates are canvas pixels and may lie outside the canvas.
+    void MouseDown(MouseButton button, int x, int y, Tool tool, Style style);
+    void MouseMove(int x, int y, Tool tool, Style style);
+    void MouseUp(MouseButton button, int x, int y, Tool tool, Style style);
+
+    // A tool button was chosen. When the drag style was not selected, the
+    // window selects it first and calls StyleChosen(tool, Style::Drag) before
+    // this, so this message wins.
+    void ToolChosen(Tool tool);
+    // A style button became selected.
+    void StyleChosen(Tool tool, Style style);
+
+    // The tolerance spin button; the window shows ToleranceText(State.Tolerance).
+    void ToleranceUp() { State.Tolerance = linoria::ToleranceUp(State.Tolerance); }
+    void ToleranceDown() { State.Tolerance = linoria::ToleranceDown(State.Tolerance); }
+
+    // Rebuilds the canvas from the document (resize, New, Open).
+    void RedrawAll();
+
+    // Ends a drag gesture that is still running without completing it: its
+    // unfinished entry is dropped and the flags are cleared. Tool and style
+    // choices do this themselves; the window calls it before it replaces or
+    // clears the document while a button may be held.
+    void AbandonGesture();
+
+private:
+    void FinishLine();
+    void Segment(core::Colour colour, int x1, int y1, int x2, int y2);
+    void Figure(core::Colour colour, int x1, int y1, int x2, int y2);
+    void DrawDisplaced(core::Colour colour);
+
+    void LineDragPress(int x, int y);
+    void LineDragMove(int x, int y);
+    void LineDragRelease(int x, int y);
+    void LineTwoPointsRelease(int x, int y);
+    void LinePointCentreRelease(int x, int y);
+    void PerpendicularDragPress(int x, int y);
+    void PerpendicularDragMove(int x, int y);
+    void PerpendicularDragRelease();
+    void PerpendicularTwoPointsRelease(int x, int y);
+    void EllipseDragPress(int x, int y);
+    void EllipseDragMove(int x, int y);
+    void EllipseDragRelease(int x, int y);
+    void CircleDragPress(int x, int y);
+    void CircleDragMove(int x, int y);
+    void CircleDragRelease();
+    void CircleTwoPointsRelease(int x, int y);
+    void MovePress(int x, int y);
+    void MoveMove(int x, int y);
+    void MoveRelease();
+    void DeletePress(int x, int y);
+
+    core::Canvas& canvas_;
+    // The table a running drag gesture appended to, so that an abandoned
+    // gesture can drop its entry.
+    ObjectKind dragAppended_ = ObjectKind::None;
+};
+
+} // namespace linoria

@@ -1,0 +1,39 @@
+#pragma once
+// Linoria's language files: a sequence of pairs, an ID line (a whole number)
+// followed by a text line. IDs 1 to 37 name captions and hints of the main
+// window, ID 1000 appends the next status message; every other ID is read
+// and ignored. The reader is pure: the window applies what it returns.
+
+#include "TextFile.h"
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace linoria {
+
+constexpr int LastTextId = 37;
+constexpr int MessageId = 1000;
+// The window keeps this many messages; ID-1000 pairs beyond them are ignored.
+constexpr int MessageCapacity = 200;
+
+struct LanguageTexts {
+    // Index = text ID 1..37 (index 0 unused); the last pair read for an ID
+    // wins. Empty: the file did not set that ID, its target keeps its text.
+    std::array<std::optional<std::string>, LastTextId + 1> texts;
+    // The texts of the ID-1000 pairs in file order: element 0 is message 1.
+    std::vector<std::string> messages;
+    // The run-time error that stopped the reading (the file could not be
+    // opened, or an ID line held no number); null when the file was read to
+    // its end. Everything above was read before the error.
+    std::exception_ptr error;
+};
+
+// Texts are decoded to UTF-8 (core::decodeAnsi). Never throws a run-time
+// error: it is returned in LanguageTexts::error.
+LanguageTexts readLanguageTexts(core::TextReader& reader);
+LanguageTexts loadLanguageFile(const std::string& path);
+
+} // namespace linoria

@@ -1,0 +1,146 @@
+#include "Unit1.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+linoria::MouseButton editorButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return linoria::MouseButton::Left;
+    case Qt::RightButton:
+        return linoria::MouseButton::Right;
+    default:
+        // Any other button is neither the drawing nor the cancel button.
+        return linoria::MouseButton::Middle;
+    }
+}
+
+} // namespace
+
+linoria::Tool TForm1::CurrentTool() const {
+    using linoria::Tool;
+    if (RadioButton2->isChecked())
+        return Tool::Ellipse;
+    if (RadioButton3->isChecked())
+        return Tool::Circle;
+    if (RadioButton4->isChecked())
+        return Tool::Perpendicular;
+    if (RadioButton5->isChecked())
+        return Tool::Move;
+    if (RadioButton6->isChecked())
+        return Tool::Delete;
+    return Tool::Line;
+}
+
+linoria::Style TForm1::CurrentStyle() const {
+    if (RadioButton8->isChecked())
+        return linoria::Style::TwoPoints;
+    if (RadioButton9->isChecked())
+        return linoria::Style::PointCentre;
+    return linoria::Style::Drag;
+}
+
+void TForm1::ToolChosen(linoria::Tool tool) {
+    using linoria::Tool;
+    // The styles each tool offers; the delete tool offers none.
+    RadioButton7->setVisible(tool != Tool::Delete);
+    RadioButton8->setVisible(tool == Tool::Line || tool == Tool::Circle ||
+                             tool == Tool::Perpendicular);
+    RadioButton9->setVisible(tool == Tool::Line);
+    // Runs RadioButton7Click first when the drag style was not selected, so
+    // the tool's own message below wins.
+    RadioButton7->setChecked(true);
+    Editor.ToolChosen(tool);
+    StatusText = MessageText(Editor.CurrentMessage);
+    RefreshCanvas();
+}
+
+void TForm1::StyleChosen(linoria::Style style) {
+    Editor.StyleChosen(CurrentTool(), style);
+    StatusText = MessageText(Editor.CurrentMessage);
+    RefreshCanvas();
+}
+
+void TForm1::RadioButton1Click() {
+    ToolChosen(linoria::Tool::Line);
+}
+
+void TForm1::RadioButton2Click() {
+    ToolChosen(linoria::Tool::Ellipse);
+}
+
+void TForm1::RadioButton3Click() {
+    ToolChosen(linoria::Tool::Circle);
+}
+
+void TForm1::RadioButton4Click() {
+    ToolChosen(linoria::Tool::Perpendicular);
+}
+
+void TForm1::RadioButton5Click() {
+    ToolChosen(linoria::Tool::Move);
+}
+
+void TForm1::RadioButton6Click() {
+    ToolChosen(linoria::Tool::Delete);
+}
+
+void TForm1::RadioButton7Click() {
+    StyleChosen(linoria::Style::Drag);
+}
+
+void TForm1::RadioButton8Click() {
+    StyleChosen(linoria::Style::TwoPoints);
+}
+
+void TForm1::RadioButton9Click() {
+    StyleChosen(linoria::Style::PointCentre);
+}
+
+void TForm1::Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    Editor.MouseDown(editorButton(button), x, y, CurrentTool(), CurrentStyle());
+    ShowCurrentMessage();
+    RefreshCanvas();
+}
+
+void TForm1::Image3MouseMove(Qt::KeyboardModifiers, int x, int y) {
+    ShowCurrentMessage();
+    Panel2->setText(QString::fromStdString(linoria::PointerText(x, y)));
+    Editor.MouseMove(x, y, CurrentTool(), CurrentStyle());
+    RefreshCanvas();
+}
+
+void TForm1::Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+    Panel2->setText(QString::fromStdString(linoria::PointerText(x, y)));
+    Editor.MouseUp(editorButton(button), x, y, CurrentTool(), CurrentStyle());
+    ShowCurrentMessage();
+    RefreshCanvas();
+}
+
+void TForm1::SpinButton1UpClick() {
+    Editor.ToleranceUp();
+    Label2->setText(QString::fromStdString(linoria::ToleranceText(Editor.State.Tolerance)));
+}
+
+void TForm1::SpinButton1DownClick() {
+    Editor.ToleranceDown();
+    Label2->setText(QString::fromStdString(linoria::ToleranceText(Editor.State.Tolerance)));
+}
+
+void TForm1::RedrawAll() {
+    Editor.RedrawAll();
+    RefreshCanvas();
+}
+
+void TForm1::EndDrag() {
+    if (!Editor.State.DragActive)
+        return;
+    Editor.AbandonGesture();
+    RedrawAll();
+}
+
+void TForm1::RefreshCanvas() {
+    Image3->refresh();
+}

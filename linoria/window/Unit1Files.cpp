@@ -1,0 +1,46 @@
+// "&Nový", "&Otevřít" and "&Uložit": the drawing is emptied, replaced by a
+// project file, or written to one. None of them touches the status panels,
+// the tool, the style or the tolerance.
+#include "Unit1.h"
+
+#include "TextFile.h"
+#include "ProjectFile.h"
+
+#include <QFile>
+
+namespace {
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+void TForm1::Button4Click() {
+    // Only a drag that lost its release is dropped; a first point given in a
+    // two-click style stays and the next click completes the gesture.
+    Editor.AbandonGesture();
+    Editor.Doc.Clear();
+    RedrawAll();
+}
+
+void TForm1::Button5Click() {
+    EndDrag();
+    if (!OpenDialog1.Execute(this))
+        return;
+    core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
+    // A file that does not read cleanly leaves the drawing as it was.
+    linoria::Document loaded = Editor.Doc;
+    linoria::readProject(reader, loaded);
+    Editor.Doc = std::move(loaded);
+    RedrawAll();
+}
+
+void TForm1::Button6Click() {
+    EndDrag();
+    if (!SaveDialog1.Execute(this))
+        return;
+    // Written beside the target and renamed over it: a failed save keeps the
+    // old file.
+    core::saveFileAtomically(localPath(SaveDialog1.FileName), linoria::writeProject(Editor.Doc));
+}

@@ -1,0 +1,15 @@
+// "&Info" and "Nápo&věda": the Info and Help windows with "info.txt" and
+// "help.txt", read from the start-up directory at every press.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+void TForm1::Button1Click() {
+    EndDrag();
+    Form2->ShowFile(StartupPath("\\info.txt"));
+}
+
+void TForm1::Button7Click() {
+    EndDrag();
+    Form3->ShowFile(StartupPath("\\help.txt"));
+}

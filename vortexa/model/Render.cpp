@@ -1,0 +1,171 @@
+#include "Render.h"
+
+#include "ParallelRender.h"
+
+#include "FloatGuard.h"
+#include "TextFile.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace vortexa {
+
+namespace {
+
+constexpr double EscapeRadiusSquared = 4.0;
+constexpr double RootTolerance = 1e-10;
+constexpr int ProgressEvery = 10;
+
+inline bool escaped(double a, double b) {
+    return a * a + b * b > EscapeRadiusSquared;
+}
+
+// z := z^2 + c, each new part stored as a double.
+inline void step(double& a, double& b, double cRe, double cIm) {
+    const double re = a * a - b * b + cRe;
+    const double im = 2 * a * b + cIm;
+    a = re;
+    b = im;
+}
+
+// Whatever the progress display computes is no fault of the render.
+void report(const Progress& progress, int index, int count) {
+    if (index % ProgressEvery == 0 && progress) {
+        progress(index * 100 / count);
+        core::clearFloatFlags();
+    }
+}
+
+// The engine paints on every processor with vector kernels, pixel for pixel
+// as the loops of escapeCount and newtonColour would.
+void renderPlane(const PlaneView& view, bool julia, double juliaRe, double juliaIm,
+                 int maxIterations, core::Colour base, core::Bitmap& bitmap,
+                 const Progress& progress) {
+    const PlanePicture picture{view,    bitmap.width(), bitmap.height(), julia,
+                               juliaRe, juliaIm,        maxIterations,   base};
+    paintPlaneRows(picture, 0, bitmap.height(), {bitmap.data(), bitmap.width(), 0},
+                   [&](int x) { report(progress, x, bitmap.width()); });
+}
+
+} // namespace
+
+double planeStepX(const PlaneView& view, int imageWidth) {
+    return (view.XTo - view.XFrom) / imageWidth;
+}
+
+double planeStepY(const PlaneView& view, int imageHeight) {
+    return (view.YTo - view.YFrom) / imageHeight;
+}
+
+int escapeCount(double z0Re, double z0Im, double cRe, double cIm, int maxIterations) {
+    double a = z0Re;
+    double b = z0Im;
+    int n = 0;
+    while (n < 8 && !escaped(a, b)) {
+        step(a, b, cRe, cIm);
+        ++n;
+    }
+    if (n < 8 || escaped(a, b))
+        return n;
+
+    // Blocks of eight steps, tested only at their end.
+    double nextRe = a;
+    double nextIm = b;
+    while (n < maxIterations && !escaped(a, b)) {
+        step(a, b, cRe, cIm);
+        nextRe = a;
+        nextIm = b;
+        for (int i = 1; i < 8; ++i)
+            step(a, b, cRe, cIm);
+        n += 8;
+    }
+    if (n >= maxIterations)
+        return EscapeBlack;
+
+    // The escape lies inside the last block: redo it from its first step.
+    n -= 7;
+    a = nextRe;
+    b = nextIm;
+    while (!escaped(a, b)) {
+        step(a, b, cRe, cIm);
+        ++n;
+    }
+    return n;
+}
+
+core::Colour escapeColour(int count, int maxIterations, core::Colour base) {
+    if (count == EscapeBlack)
+        return core::clBlack;
+    const std::int32_t value = std::int32_t(base) - (255 / maxIterations) * count;
+    return core::Colour(value) & 0xFFFFFF;
+}
+
+core::Colour newtonColour(double re, double im, int maxIterations) {
+    const double rootIm = std::sqrt(3.0) * 0.5;
+    double a = re;
+    double b = im;
+    int root = 0;
+    int n = 1;
+    for (int i = 0; i < maxIterations; ++i) {
+        // z := (2 z^3 + 1) / (3 z^2); zero stays zero.
+        if (!(a == 0 && b == 0)) {
+            const double pr = (a * a * a - 3 * a * b * b) * 2 + 1;
+            const double pi = (3 * b * a * a - b * b * b) * 2;
+            const double dr = (a * a - b * b) * 3;
+            const double di = 6 * a * b;
+            const double newRe = (pr * dr + di * pi) / (dr * dr + di * di);
+            const double newIm = (pi * dr - pr * di) / (dr * dr + di * di);
+            a = newRe;
+            b = newIm;
+        }
+        if (std::sqrt((a - 1) * (a - 1) + b * b) < RootTolerance)
+            root = 1;
+        else if (std::sqrt((a + 0.5) * (a + 0.5) + (b - rootIm) * (b - rootIm)) < RootTolerance)
+            root = 2;
+        else if (std::sqrt((a + 0.5) * (a + 0.5) + (b + rootIm) * (b + rootIm)) < RootTolerance)
+            root = 3;
+        if (root != 0)
+            break;
+        ++n;
+    }
+    if (root == 0)
+        return core::clBlack;
+    int v = 256 - (n * 256 / maxIterations);
+    if (v > 255)
+        v = 255;
+    return core::Colour(v) << (8 * (root - 1));
+}
+
+void renderMandelbrot(const PlaneView& view, int maxIterations, core::Bitmap& bitmap,
+                      const Progress& progress) {
+    renderPlane(view, false, 0, 0, maxIterations, MandelbrotBase, bitmap, progress);
+}
+
+void renderJulia(const PlaneView& view, double juliaRe, double juliaIm, int maxIterations,
+                 core::Bitmap& bitmap, const Progress& progress) {
+    renderPlane(view, true, juliaRe, juliaIm, maxIterations, JuliaBase, bitmap, progress);
+}
+
+void renderNewton(const NewtonView& view, int maxIterations, core::Bitmap& bitmap,
+                  const Progress& progress) {
+    const NewtonPicture picture{view, bitmap.width(), bitmap.height(), maxIterations};
+    paintNewtonRows(picture, 0, bitmap.height(), {bitmap.data(), bitmap.width(), 0},
+                    [&](int y) { report(progress, y, bitmap.height()); });
+}
+
+int iterationLimit(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    std::int32_t value = 0;
+    if (!core::parseInteger32(text, value))
+        return MinIterations;
+    if (value < MinIterations)
+        return MinIterations;
+    if (value > MaxIterationLimit)
+        return MaxIterationLimit;
+    return value;
+}
+
+} // namespace vortexa

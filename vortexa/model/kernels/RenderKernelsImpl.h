@@ -1,0 +1,761 @@
+#pragma once
+// The kernels written once over a vector type S; each instruction set's source
+// file defines S and includes this header. Everything here has internal
+// linkage, so code compiled for one instruction set never stands in for
+// another's.
+//
+// S provides: W (lanes), PlaneVectors and NewtonVectors (vectors kept in
+// flight to hide latency), V (doubles) and M (lane mask) with set1, loadu,
+// storeu, mstoreu (masked), add, sub, mul, div, gt, ge, lt (signalling, as
+// C's relational operators), ne (quiet), mor, mand, mandnot (a and not b),
+// bits, fromBits, firstLanes, blend (m ? b : a), keep (m ? a : 0), maskAdd
+// (m ? a + b : src), compress
+// (the lanes of m stored one after another, up to W doubles written), expand
+// (the lanes of m take the next doubles, up to W read) and storeColours (W
+// colours, given as doubles, to consecutive pixels).
+//
+// Pixels travel through the kernels with the offset of their place in the
+// sink, held in a double lane like everything else (offsets stay far below
+// 2^53).
+
+#include "RenderKernelsTable.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace vortexa::kernels {
+namespace {
+
+constexpr double EscapeRadiusSquared = 4.0;
+constexpr int BlockSteps = 8;
+constexpr double EmptyLaneCount = -1e300; // never reaches any limit
+
+inline std::ptrdiff_t sinkOffset(const PixelSink& sink, int x, int y) {
+    return std::ptrdiff_t(y - sink.outRowBegin) * sink.stride + x;
+}
+
+// Calls f with std::integral_constant 0 .. K-1: loops over the vectors in
+// flight must be unrolled for their state to stay in registers.
+template <int K, class F> [[gnu::always_inline]] inline void unrolled(F&& f) {
+    [&]<int... k>(std::integer_sequence<int, k...>) {
+        (f(std::integral_constant<int, k>{}), ...);
+    }
+    (std::make_integer_sequence<int, K>{});
+}
+
+// compress and expand one lane at a time, for instruction sets that have
+// neither.
+template <class S> int compressLanes(typename S::M m, typename S::V v, double* out) {
+    alignas(64) double lanes[S::W];
+    S::storeu(lanes, v);
+    int count = 0;
+    for (unsigned b = S::bits(m); b != 0; b &= b - 1)
+        out[count++] = lanes[std::countr_zero(b)];
+    return count;
+}
+
+template <class S> typename S::V expandLanes(typename S::M m, typename S::V v, const double* in) {
+    alignas(64) double lanes[S::W];
+    S::storeu(lanes, v);
+    for (unsigned b = S::bits(m); b != 0; b &= b - 1)
+        lanes[std::countr_zero(b)] = *in++;
+    return S::loadu(lanes);
+}
+
+// The lowest `count` lanes of mask m.
+inline unsigned lowestBits(unsigned m, int count) {
+    unsigned r = 0;
+    for (int i = 0; i < count && m != 0; ++i) {
+        const unsigned bit = m & (0u - m);
+        r |= bit;
+        m &= ~bit;
+    }
+    return r;
+}
+
+// Mandelbrot and Julia pixels. The first eight steps of every pixel are taken
+// in chunks of W neighbouring columns, testing before each step; the chunks
+// then run on together for up to FrontBlocks blocks of eight untested steps.
+// Pixels still inside after them wait in a queue; a pool of lanes then takes
+// them through further blocks. Only z lives in registers there; c and the
+// rest of each lane stay in memory, so that nothing is spilled while
+// stepping. After each block every lane is tested; a lane whose pixel is done
+// stops changing and waits until a quarter of the lanes wait; then they are
+// retired and refilled together. A pixel that escaped inside its last block
+// is searched from the kept start of that block.
+//
+// With Exact, the lanes of the first steps and of the search that no longer
+// belong to a pixel are zeroed before every step, so that no operation runs
+// that the one-by-one algorithm would not. (Without, they run on, which may
+// raise flags but changes no pixel.) The blocks are the same either way:
+// their lanes that are done are zeroed or stop changing, which raises nothing.
+template <class S, bool Julia, bool Exact> class PlaneWorker {
+    using V = typename S::V;
+    using M = typename S::M;
+    static constexpr int W = S::W;
+    static constexpr int K = S::PlaneVectors;
+    static constexpr int Lanes = K * W;
+    static constexpr int Chunks = 4; // chunks per pass of the first steps
+    static constexpr int FrontBlocks = 7;
+    static constexpr int QueueCapacity = W + Chunks * W + W;
+    static constexpr int RedoBatch = 4 * W;
+    static constexpr int RedoCapacity = RedoBatch + 2 * W;
+
+public:
+    explicit PlaneWorker(const PlaneBlock& b)
+        : block(b), factor(255 / b.maxIterations), cx(b.columnBegin), cy(b.rowBegin),
+          frontSteps(BlockSteps * (1 + FrontBlocks)),
+          blocksToLimit((b.maxIterations - frontSteps + BlockSteps - 1) / BlockSteps) {
+        // Queue slots beyond their counts are read into lanes that are then
+        // left out, so they need no clearing.
+        std::memset(static_cast<void*>(&lanes), 0, sizeof lanes);
+        for (int j = 0; j < W; ++j)
+            laneIndex[j] = j;
+    }
+
+    void run() {
+        if (block.rowBegin >= block.rowEnd)
+            return;
+        if (block.maxIterations > frontSteps) {
+            pool();
+        } else {
+            while (cy < block.rowEnd)
+                front();
+        }
+        while (redoCount > 0) {
+            const int count = std::min(redoCount, W);
+            redoCount -= count;
+            locate(redoCount, count);
+        }
+        flush();
+    }
+
+private:
+    // Blocks of eight steps until every pixel is done. A lane whose pixel is
+    // done stops changing and waits until enough lanes wait: then they are
+    // retired and refilled together, which keeps that work off the stepping
+    // loop. The blocks done so far are counted in a double: a lane's pixel
+    // reaches the limit when the count reaches the lane's deadline.
+    void pool() {
+        if (!service(0))
+            return;
+        const V four = S::set1(EscapeRadiusSquared);
+        const M all = S::firstLanes(W);
+        V a[K], b[K];
+        M running[K];
+        auto reload = [&] {
+            unrolled<K>([&](auto k) {
+                a[k] = S::loadu(lanes.re + k * W);
+                b[k] = S::loadu(lanes.im + k * W);
+                running[k] = S::fromBits(lanes.running[k]);
+            });
+        };
+        reload();
+        double blocks = 0;
+        for (;;) {
+            unrolled<K>([&](auto k) {
+                S::mstoreu(lanes.startRe + k * W, running[k], a[k]);
+                S::mstoreu(lanes.startIm + k * W, running[k], b[k]);
+            });
+            for (int s = 0; s < BlockSteps; ++s)
+                unrolled<K>([&](auto k) {
+                    maskedStep(running[k], a[k], b[k], S::loadu(lanes.cRe + k * W),
+                               S::loadu(lanes.cIm + k * W));
+                });
+            blocks += 1;
+            const V now = S::set1(blocks);
+            int idle = 0;
+            unrolled<K>([&](auto k) {
+                const V size = S::add(S::mul(a[k], a[k]), S::mul(b[k], b[k]));
+                const M done =
+                    S::mand(running[k], S::mor(S::gt(size, four),
+                                               S::ge(now, S::loadu(lanes.deadline + k * W))));
+                S::mstoreu(lanes.finished + k * W, done, now);
+                running[k] = S::mandnot(running[k], done);
+                idle += std::popcount(S::bits(S::mandnot(all, running[k])));
+            });
+            if (idle < serviceAt)
+                continue;
+            unrolled<K>([&](auto k) {
+                S::storeu(lanes.re + k * W, a[k]);
+                S::storeu(lanes.im + k * W, b[k]);
+                lanes.running[k] = S::bits(running[k]);
+            });
+            if (!service(blocks))
+                return;
+            reload();
+        }
+    }
+
+    // The step for the lanes of m; the others keep their z. Their products
+    // stay finite: a pixel in the pool started its last block with |z| <= 2
+    // and |c| <= 6 (or it would have escaped within two steps), so eight
+    // steps leave |z| below 1e130.
+    static inline void maskedStep(M m, V& a, V& b, V cr, V ci) {
+        const V re = S::maskAdd(m, a, S::sub(S::mul(a, a), S::mul(b, b)), cr);
+        const V im = S::maskAdd(m, b, S::mul(S::add(a, a), b), ci);
+        a = re;
+        b = im;
+    }
+
+    // z := z^2 + c. (a + a is 2a exactly.)
+    static inline void step(V& a, V& b, V cr, V ci) {
+        const V re = S::add(S::sub(S::mul(a, a), S::mul(b, b)), cr);
+        const V im = S::add(S::mul(S::add(a, a), b), ci);
+        a = re;
+        b = im;
+    }
+
+    // base - (255 div M) * n, exact in doubles; never below 0 (n <= 8 when
+    // M < 8).
+    V colours(V n) const {
+        return S::sub(S::set1(double(block.base)), S::mul(S::set1(double(factor)), n));
+    }
+
+    // The next chunks of pixels: their first eight steps, tested before each
+    // step, then up to FrontBlocks blocks of eight while any of their lanes
+    // runs. Pixels done by then are painted; the others join the queue.
+    [[gnu::noinline]] void front() {
+        if (q.head > 0) {
+            const int count = q.tail - q.head;
+            for (double* column : {q.re, q.im, q.cRe, q.cIm, q.off})
+                std::memmove(column, column + q.head, sizeof(double) * count);
+            q.head = 0;
+            q.tail = count;
+        }
+        const V four = S::set1(EscapeRadiusSquared);
+        V a[Chunks], b[Chunks], cr[Chunks], ci[Chunks], n[Chunks];
+        M live[Chunks], escaped[Chunks];
+        std::ptrdiff_t first[Chunks];
+        int counts[Chunks];
+        auto start = [&](auto g, int count, V re, V im) {
+            counts[g] = count;
+            live[g] = S::firstLanes(count);
+            n[g] = S::set1(0);
+            if constexpr (Julia) {
+                a[g] = re;
+                b[g] = im;
+                cr[g] = S::keep(live[g], S::set1(block.juliaRe));
+                ci[g] = S::keep(live[g], S::set1(block.juliaIm));
+            } else {
+                a[g] = b[g] = S::set1(0);
+                cr[g] = re;
+                ci[g] = im;
+            }
+            S::storeu(pixel.re[g], cr[g]);
+            S::storeu(pixel.im[g], ci[g]);
+        };
+        if (cy < block.rowEnd && block.columnEnd - cx >= Chunks * W) {
+            // All chunks whole and in one row: the usual case.
+            const V im = S::set1(block.rowIm[cy]);
+            const std::ptrdiff_t at = sinkOffset(block.sink, cx, cy);
+            unrolled<Chunks>([&](auto g) {
+                first[g] = at + g * W;
+                start(g, W, S::loadu(block.columnRe + cx + g * W), im);
+            });
+            cx += Chunks * W;
+            if (cx == block.columnEnd) {
+                cx = block.columnBegin;
+                ++cy;
+            }
+        } else {
+            unrolled<Chunks>([&](auto g) {
+                int count = 0;
+                V re = S::set1(0), im = S::set1(0);
+                first[g] = 0;
+                if (cy < block.rowEnd) {
+                    count = std::min(W, block.columnEnd - cx);
+                    alignas(64) double part[W] = {};
+                    std::copy(block.columnRe + cx, block.columnRe + cx + count, part);
+                    re = S::keep(S::firstLanes(count), S::loadu(part));
+                    im = S::keep(S::firstLanes(count), S::set1(block.rowIm[cy]));
+                    first[g] = sinkOffset(block.sink, cx, cy);
+                    cx += count;
+                    if (cx == block.columnEnd) {
+                        cx = block.columnBegin;
+                        ++cy;
+                    }
+                }
+                start(g, count, re, im);
+            });
+        }
+        // Where each lane's pixel goes, as the queue and partial chunks need.
+        auto offsets = [&](int g) {
+            return S::add(S::set1(double(first[g])), S::loadu(laneIndex));
+        };
+        unsigned any = 0;
+        for (int s = 0;; ++s) {
+            any = 0;
+            unrolled<Chunks>([&](auto g) {
+                const M out =
+                    S::mand(S::gt(S::add(S::mul(a[g], a[g]), S::mul(b[g], b[g])), four), live[g]);
+                n[g] = S::blend(out, n[g], S::set1(s));
+                live[g] = S::mandnot(live[g], out);
+                any |= S::bits(live[g]);
+            });
+            if (s == BlockSteps || any == 0)
+                break;
+            unrolled<Chunks>([&](auto g) {
+                if constexpr (Exact) {
+                    a[g] = S::keep(live[g], a[g]);
+                    b[g] = S::keep(live[g], b[g]);
+                    cr[g] = S::keep(live[g], cr[g]);
+                    ci[g] = S::keep(live[g], ci[g]);
+                }
+                step(a[g], b[g], cr[g], ci[g]);
+            });
+        }
+        // The lanes no longer running escaped in the first steps.
+        unrolled<Chunks>(
+            [&](auto g) { escaped[g] = S::mandnot(S::firstLanes(counts[g]), live[g]); });
+        // Blocks of eight: every lane runs the block; lanes that are done are
+        // zeroed first (zero stays zero and raises nothing). A lane that
+        // escaped inside a block keeps the block's start for the search.
+        M late[Chunks];
+        unrolled<Chunks>([&](auto g) { late[g] = S::firstLanes(0); });
+        auto limitReached = [&] { // the lanes still running are black
+            unrolled<Chunks>([&](auto g) { live[g] = S::firstLanes(0); });
+            any = 0;
+        };
+        int steps = BlockSteps;
+        if (steps >= block.maxIterations)
+            limitReached();
+        while (any != 0 && steps < frontSteps) {
+            V startRe[Chunks], startIm[Chunks];
+            unrolled<Chunks>([&](auto g) {
+                a[g] = startRe[g] = S::keep(live[g], a[g]);
+                b[g] = startIm[g] = S::keep(live[g], b[g]);
+                cr[g] = S::keep(live[g], cr[g]);
+                ci[g] = S::keep(live[g], ci[g]);
+            });
+            for (int s = 0; s < BlockSteps; ++s)
+                unrolled<Chunks>([&](auto g) { step(a[g], b[g], cr[g], ci[g]); });
+            steps += BlockSteps;
+            if (steps >= block.maxIterations) {
+                limitReached(); // black, whether escaped or not
+                break;
+            }
+            any = 0;
+            unrolled<Chunks>([&](auto g) {
+                const V size = S::add(S::mul(a[g], a[g]), S::mul(b[g], b[g]));
+                const M out = S::mand(S::gt(size, four), live[g]);
+                S::mstoreu(lateStart.re[g], out, startRe[g]);
+                S::mstoreu(lateStart.im[g], out, startIm[g]);
+                n[g] = S::blend(out, n[g], S::set1(steps));
+                late[g] = S::mor(late[g], out);
+                live[g] = S::mandnot(live[g], out);
+                any |= S::bits(live[g]);
+            });
+        }
+        unrolled<Chunks>([&](auto g) {
+            if (S::bits(late[g]) != 0) {
+                const V found =
+                    locateLanes(late[g], S::loadu(lateStart.re[g]), S::loadu(lateStart.im[g]),
+                                S::loadu(pixel.re[g]), S::loadu(pixel.im[g]), n[g]);
+                n[g] = S::blend(late[g], n[g], found);
+            }
+            // Pixels going on in the pool are painted black for now.
+            const V painted = S::keep(S::mor(escaped[g], late[g]), colours(n[g]));
+            if (counts[g] == W)
+                S::storeColours(painted, block.sink.out + first[g]);
+            else
+                paintLanes(S::firstLanes(counts[g]), painted, offsets(g));
+            if (S::bits(live[g]) == 0)
+                return;
+            const int t = q.tail;
+            S::compress(live[g], a[g], q.re + t);
+            S::compress(live[g], b[g], q.im + t);
+            S::compress(live[g], cr[g], q.cRe + t);
+            S::compress(live[g], ci[g], q.cIm + t);
+            q.tail += S::compress(live[g], offsets(g), q.off + t);
+        });
+    }
+
+    void paintLanes(M m, V colours, V offsets) {
+        alignas(64) double c[W], o[W];
+        S::storeu(c, colours);
+        S::storeu(o, offsets);
+        for (unsigned bits = S::bits(m); bits != 0; bits &= bits - 1) {
+            const int j = std::countr_zero(bits);
+            block.sink.out[std::ptrdiff_t(o[j])] = core::Colour(c[j]);
+        }
+    }
+
+    // Pixels finished in the pool land here first and are painted in
+    // batches, which keeps the painting loop's length predictable.
+    void emit(M m, V colours, V offsets) {
+        const int t = pending.count;
+        S::compress(m, colours, pending.colour + t);
+        pending.count += S::compress(m, offsets, pending.off + t);
+        if (pending.count >= PendingBatch)
+            flush();
+    }
+
+    [[gnu::noinline]] void flush() {
+        for (int i = 0; i < pending.count; ++i)
+            block.sink.out[std::ptrdiff_t(pending.off[i])] = core::Colour(pending.colour[i]);
+        pending.count = 0;
+    }
+
+    // Every lane that is not running is retired if it held a pixel and
+    // takes the next queued pixel; lanes left over are emptied (zero stays
+    // zero). Returns whether any lane runs.
+    [[gnu::noinline]] bool service(double blocks) {
+        const M all = S::firstLanes(W);
+        unsigned any = 0;
+        for (int k = 0; k < K; ++k) {
+            const M running = S::fromBits(lanes.running[k]);
+            const M free = S::mandnot(all, running);
+            const unsigned freeBits = S::bits(free);
+            any |= lanes.running[k];
+            if (freeBits == 0)
+                continue;
+            const M retired = S::mand(free, S::fromBits(lanes.occupied[k]));
+            if (S::bits(retired) != 0)
+                retire(k, retired);
+            const int need = std::popcount(freeBits);
+            if (q.tail - q.head < need && cy < block.rowEnd)
+                fillQueue(need);
+            const int count = std::min(need, q.tail - q.head);
+            const M fill = count == need ? free : S::fromBits(lowestBits(freeBits, count));
+            const M empty = S::mandnot(free, fill);
+            const int h = q.head;
+            const int at = k * W;
+            auto put = [&](double* lane, const double* queued) {
+                const V v = S::expand(fill, S::loadu(lane + at), queued + h);
+                S::storeu(lane + at, S::blend(empty, v, S::set1(0)));
+            };
+            put(lanes.re, q.re);
+            put(lanes.im, q.im);
+            put(lanes.cRe, q.cRe);
+            put(lanes.cIm, q.cIm);
+            put(lanes.off, q.off);
+            S::storeu(lanes.deadline + at, S::blend(fill, S::loadu(lanes.deadline + at),
+                                                    S::set1(blocks + blocksToLimit)));
+            q.head += count;
+            lanes.running[k] = lanes.occupied[k] = S::bits(S::mor(running, fill));
+            any |= lanes.running[k];
+        }
+        // With no pixel left to start, lanes are only retired once all are done.
+        if (q.tail == q.head && cy >= block.rowEnd)
+            serviceAt = Lanes;
+        return any != 0;
+    }
+
+    [[gnu::noinline]] void fillQueue(int need) {
+        while (q.tail - q.head < need && cy < block.rowEnd)
+            front();
+    }
+
+    // Lanes `done` of vector k: black when the limit was reached, else queued
+    // for locating the escape inside the last block.
+    void retire(int k, M done) {
+        const int at = k * W;
+        const V deadline = S::loadu(lanes.deadline + at);
+        const V finished = S::loadu(lanes.finished + at);
+        const V off = S::loadu(lanes.off + at);
+        const M black = S::mand(done, S::ge(finished, deadline));
+        if (S::bits(black) != 0)
+            emit(black, S::set1(0), off);
+        const M late = S::mandnot(done, black);
+        if (S::bits(late) == 0)
+            return;
+        // Steps taken: those before the pool, then one block per block
+        // counted since the pixel entered, which was `blocksToLimit` before
+        // its deadline.
+        const V entered = S::sub(deadline, S::set1(blocksToLimit));
+        const V n =
+            S::add(S::set1(frontSteps), S::mul(S::set1(BlockSteps), S::sub(finished, entered)));
+        const int t = redoCount;
+        S::compress(late, S::loadu(lanes.startRe + at), redo.re + t);
+        S::compress(late, S::loadu(lanes.startIm + at), redo.im + t);
+        S::compress(late, S::loadu(lanes.cRe + at), redo.cRe + t);
+        S::compress(late, S::loadu(lanes.cIm + at), redo.cIm + t);
+        S::compress(late, n, redo.n + t);
+        redoCount += S::compress(late, off, redo.off + t);
+        if (redoCount >= RedoBatch)
+            locateBatch();
+    }
+
+    [[gnu::noinline]] void locateBatch() {
+        while (redoCount >= W) {
+            redoCount -= W;
+            locate(redoCount, W);
+        }
+    }
+
+    // Locates the escape of `count` queued pixels starting at `at`.
+    void locate(int at, int count) {
+        const V found =
+            locateLanes(S::firstLanes(count), S::loadu(redo.re + at), S::loadu(redo.im + at),
+                        S::loadu(redo.cRe + at), S::loadu(redo.cIm + at), S::loadu(redo.n + at));
+        emit(S::firstLanes(count), colours(found), S::loadu(redo.off + at));
+    }
+
+    // The escape step of the `live` lanes, which escaped in the block that
+    // started at z = a + bi and ended after n steps: its first step is taken
+    // again, then every step is tested before it is taken, as the one-by-one
+    // algorithm does.
+    static V locateLanes(M live, V a, V b, V cr, V ci, V n) {
+        const V four = S::set1(EscapeRadiusSquared);
+        const V one = S::set1(1);
+        a = S::keep(live, a);
+        b = S::keep(live, b);
+        cr = S::keep(live, cr);
+        ci = S::keep(live, ci);
+        step(a, b, cr, ci);
+        n = S::sub(n, S::set1(BlockSteps - 1));
+        V found = n;
+        for (int s = 0; s < BlockSteps; ++s) {
+            const M out = S::mand(S::gt(S::add(S::mul(a, a), S::mul(b, b)), four), live);
+            found = S::blend(out, found, n);
+            live = S::mandnot(live, out);
+            if (S::bits(live) == 0)
+                break;
+            if constexpr (Exact) {
+                a = S::keep(live, a);
+                b = S::keep(live, b);
+                cr = S::keep(live, cr);
+                ci = S::keep(live, ci);
+            }
+            step(a, b, cr, ci);
+            n = S::add(n, one);
+        }
+        return found;
+    }
+
+    const PlaneBlock& block;
+    const int factor;
+    int cx, cy; // the next pixel for the first steps, row by row
+    // Steps a pixel has taken when it enters the pool, and the blocks it
+    // may run there.
+    const int frontSteps;
+    const double blocksToLimit;
+    // Lanes are serviced once this many wait: a service costs about as
+    // much as a few idle lanes.
+    static constexpr int ServiceAt = Lanes / 4;
+    int serviceAt = ServiceAt;
+    alignas(64) double laneIndex[W]; // 0, 1, 2, ...
+    static constexpr int PendingBatch = 64;
+    struct {
+        alignas(64) double colour[PendingBatch + 2 * W];
+        alignas(64) double off[PendingBatch + 2 * W];
+        int count = 0;
+    } pending;
+    struct {
+        alignas(64) double re[QueueCapacity];
+        alignas(64) double im[QueueCapacity];
+        alignas(64) double cRe[QueueCapacity];
+        alignas(64) double cIm[QueueCapacity];
+        alignas(64) double off[QueueCapacity];
+        int head = 0, tail = 0;
+    } q;
+    struct {
+        alignas(64) double re[RedoCapacity];
+        alignas(64) double im[RedoCapacity];
+        alignas(64) double cRe[RedoCapacity];
+        alignas(64) double cIm[RedoCapacity];
+        alignas(64) double n[RedoCapacity];
+        alignas(64) double off[RedoCapacity];
+    } redo;
+    int redoCount = 0;
+    struct {
+        alignas(64) double re[Chunks][W];
+        alignas(64) double im[Chunks][W];
+    } pixel, lateStart; // c of the front's chunks; the start of their last block
+    struct {
+        alignas(64) double re[Lanes]; // z, while lanes are serviced
+        alignas(64) double im[Lanes];
+        alignas(64) double cRe[Lanes];
+        alignas(64) double cIm[Lanes];
+        alignas(64) double startRe[Lanes]; // z at the start of the block
+        alignas(64) double startIm[Lanes];
+        alignas(64) double deadline[Lanes]; // the block count at the limit
+        alignas(64) double finished[Lanes]; // the block count when done
+        alignas(64) double off[Lanes];
+        unsigned running[K];  // lanes whose pixel is still being stepped
+        unsigned occupied[K]; // lanes that hold a pixel
+    } lanes;
+};
+
+template <class S> void paintPlane(const PlaneBlock& block, bool exact) {
+    if (block.julia) {
+        if (exact)
+            PlaneWorker<S, true, true>(block).run();
+        else
+            PlaneWorker<S, true, false>(block).run();
+    } else {
+        if (exact)
+            PlaneWorker<S, false, true>(block).run();
+        else
+            PlaneWorker<S, false, false>(block).run();
+    }
+}
+
+// Newton pixels: a pool of lanes, each holding one pixel from its start value
+// until it reaches a root or the limit, then refilled with the next pixel.
+// A lane at exactly 0 is stepped on a harmless stand-in and keeps its 0, as
+// the one-by-one algorithm leaves 0 alone.
+template <class S> class NewtonWorker {
+    using V = typename S::V;
+    using M = typename S::M;
+    static constexpr int W = S::W;
+    static constexpr int K = S::NewtonVectors;
+
+public:
+    NewtonWorker(const NewtonBlock& b, const NewtonConstants& c)
+        : block(b), constants(c), x(b.columnBegin), y(b.rowBegin) {}
+
+    void run() {
+        if (block.columnBegin >= block.columnEnd)
+            return;
+        const V one = S::set1(1), two = S::set1(2), three = S::set1(3), six = S::set1(6);
+        const V half = S::set1(0.5), zero = S::set1(0);
+        const V rootIm = S::set1(constants.rootIm);
+        const V tolerance = S::set1(constants.rootDistanceSquared);
+        const V limit = S::set1(block.maxIterations);
+        V a[K], b[K], n[K], off[K];
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k) {
+            a[k] = b[k] = off[k] = zero;
+            n[k] = S::set1(EmptyLaneCount);
+            refill(S::firstLanes(W), a[k], b[k], n[k], off[k]);
+        }
+        while (active > 0) {
+            M first[K], second[K], done[K];
+            unsigned any = 0;
+#pragma GCC unroll 8
+            for (int k = 0; k < K; ++k) {
+                const M moving = S::mor(S::ne(a[k], zero), S::ne(b[k], zero));
+                const V p = S::blend(moving, one, a[k]);
+                const V q = S::keep(moving, b[k]);
+                const V pp = S::mul(p, p);
+                const V qq = S::mul(q, q);
+                const V pr = S::add(
+                    S::mul(S::sub(S::mul(pp, p), S::mul(S::mul(S::mul(three, p), q), q)), two),
+                    one);
+                const V pi =
+                    S::mul(S::sub(S::mul(S::mul(S::mul(three, q), p), p), S::mul(qq, q)), two);
+                const V dr = S::mul(S::sub(pp, qq), three);
+                const V di = S::mul(S::mul(six, p), q);
+                const V den = S::add(S::mul(dr, dr), S::mul(di, di));
+                const V re = S::div(S::add(S::mul(pr, dr), S::mul(di, pi)), den);
+                const V im = S::div(S::sub(S::mul(pi, dr), S::mul(pr, di)), den);
+                a[k] = S::blend(moving, a[k], re);
+                b[k] = S::blend(moving, b[k], im);
+
+                const V d1 = S::sub(a[k], one);
+                const V d23 = S::add(a[k], half);
+                const V e2 = S::sub(b[k], rootIm);
+                const V e3 = S::add(b[k], rootIm);
+                const V bb = S::mul(b[k], b[k]);
+                const V dd23 = S::mul(d23, d23);
+                first[k] = S::lt(S::add(S::mul(d1, d1), bb), tolerance);
+                second[k] = S::lt(S::add(dd23, S::mul(e2, e2)), tolerance);
+                const M third = S::lt(S::add(dd23, S::mul(e3, e3)), tolerance);
+                const M root = S::mor(first[k], S::mor(second[k], third));
+                n[k] = S::blend(root, S::add(n[k], one), n[k]);
+                done[k] = S::mor(root, S::gt(n[k], limit));
+                any |= S::bits(done[k]);
+            }
+            if (any == 0)
+                continue;
+#pragma GCC unroll 8
+            for (int k = 0; k < K; ++k) {
+                if (S::bits(done[k]) == 0)
+                    continue;
+                retire(done[k], first[k], second[k], n[k], off[k]);
+                refill(done[k], a[k], b[k], n[k], off[k]);
+            }
+        }
+    }
+
+private:
+    void retire(M m, M first, M second, V n, V off) {
+        alignas(64) double counts[W], offsets[W];
+        S::storeu(counts, n);
+        S::storeu(offsets, off);
+        const unsigned r1 = S::bits(first), r2 = S::bits(second);
+        const int limit = block.maxIterations;
+        for (unsigned bits = S::bits(m); bits != 0; bits &= bits - 1) {
+            const int j = std::countr_zero(bits);
+            const unsigned lane = 1u << j;
+            core::Colour colour = core::clBlack;
+            const int count = int(counts[j]);
+            if (count <= limit) { // reached a root
+                const int shift = (r1 & lane) ? 0 : (r2 & lane) ? 8 : 16;
+                const int v = std::min(256 - count * 256 / limit, 255);
+                colour = core::Colour(v) << shift;
+            }
+            block.sink.out[std::ptrdiff_t(offsets[j])] = colour;
+        }
+        active -= std::popcount(S::bits(m));
+    }
+
+    void refill(M m, V& a, V& b, V& n, V& off) {
+        const int need = std::popcount(S::bits(m));
+        alignas(64) double re[W], im[W], offsets[W];
+        int count = 0;
+        while (count < need && y < block.rowEnd) {
+            re[count] = block.columnRe[x];
+            im[count] = block.rowIm[y];
+            offsets[count] = double(sinkOffset(block.sink, x, y));
+            ++count;
+            if (++x == block.columnEnd) {
+                x = block.columnBegin;
+                ++y;
+            }
+        }
+        for (int j = count; j < W; ++j)
+            re[j] = im[j] = offsets[j] = 0;
+        const M fill = S::fromBits(lowestBits(S::bits(m), count));
+        const M empty = S::mandnot(m, fill);
+        a = S::blend(empty, S::expand(fill, a, re), S::set1(0));
+        b = S::blend(empty, S::expand(fill, b, im), S::set1(0));
+        off = S::expand(fill, off, offsets);
+        n = S::blend(fill, S::blend(empty, n, S::set1(EmptyLaneCount)), S::set1(1));
+        active += count;
+    }
+
+    const NewtonBlock& block;
+    const NewtonConstants& constants;
+    int x, y; // the next pixel
+    int active = 0;
+};
+
+template <class S> void paintNewton(const NewtonBlock& block, const NewtonConstants& constants) {
+    NewtonWorker<S>(block, constants).run();
+}
+
+template <class S> PeakResult peak(std::int64_t steps) {
+    using V = typename S::V;
+    constexpr int K = S::PlaneVectors;
+    V a[K], b[K], cr[K], ci[K];
+    unrolled<K>([&](auto k) {
+        // Points of the main cardioid: the orbits stay small.
+        a[k] = b[k] = S::set1(0);
+        cr[k] = S::set1(-0.1 - 0.01 * k);
+        ci[k] = S::set1(0.1 + 0.01 * k);
+    });
+    for (std::int64_t s = 0; s < steps; ++s) {
+        unrolled<K>([&](auto k) {
+            const V re = S::add(S::sub(S::mul(a[k], a[k]), S::mul(b[k], b[k])), cr[k]);
+            const V im = S::add(S::mul(S::add(a[k], a[k]), b[k]), ci[k]);
+            a[k] = re;
+            b[k] = im;
+        });
+    }
+    double sum = 0;
+    for (int k = 0; k < K; ++k) {
+        alignas(64) double lanes[S::W];
+        S::storeu(lanes, S::add(a[k], b[k]));
+        for (double v : lanes)
+            sum += v;
+    }
+    return {sum, K * S::W};
+}
+
+} // namespace
+} // namespace vortexa::kernels

@@ -1,0 +1,488 @@
+#include "Unit1.h"
+
+#include "NumberText.h"
+#include "ImageWidget.h"
+#include "LinkLabel.h"
+#include "MouseMove.h"
+#include "Platform.h"
+#include "Navigation.h"
+#include "Settings.h"
+#include "Unit1Icons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int ToolBarHeight = 33;
+constexpr int ButtonSize = 28;
+constexpr int StatusBarHeight = 19;
+
+template <class W> W* place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    l->move(left, top);
+    l->adjustSize();
+    return l;
+}
+
+QLabel* messageLabel(QWidget* parent, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->hide();
+    return l;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Vortexa"));
+    setWindowIcon(vortexaIcon());
+    ui::applyDesignFont(this);
+    CreateControls();
+    CreateMenus();
+    BindHandlers();
+    const QSize designSize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
+    resize(designSize);
+    setMinimumSize(designSize);
+    // The hidden directory list box records the start-up directory as the
+    // window is made.
+    StartupDirectory = ui::currentDirectory();
+    ui::guarded(this, [this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    // The focus moves while the controls go away; this window no longer listens.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::CreateControls() {
+    Client = new QWidget(this);
+    setCentralWidget(Client);
+
+    ToolBar1 = place(new QWidget(Client), 0, 0, DesignClientWidth, ToolBarHeight);
+    auto separator = [this](int left, int width, bool line) {
+        auto* f = place(new QFrame(ToolBar1), left, 2, width, ButtonSize);
+        if (line) {
+            f->setFrameShape(QFrame::VLine);
+            f->setFrameShadow(QFrame::Sunken);
+        }
+        return f;
+    };
+    auto button = [this](int left, SpeedIcon icon, const QString& hint) {
+        auto* b = place(new QToolButton(ToolBar1), left, 2, ButtonSize, ButtonSize);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus); // a click leaves the focus where it was
+        b->setIcon(speedButtonIcon(icon));
+        b->setIconSize(QSize(20, 20));
+        b->setToolTip(hint);
+        return b;
+    };
+    ToolButton1 = separator(0, 2, false);
+    SpeedButton1 = button(2, SpeedIcon::Open, QStringLiteral("Otevřít"));
+    ToolButton2 = separator(30, 2, false);
+    SpeedButton2 = button(32, SpeedIcon::Save, QStringLiteral("Uložit"));
+    ToolButton3 = separator(60, 2, false);
+    SpeedButton3 = button(62, SpeedIcon::SaveBitmap, QStringLiteral("Uložit jako BMP"));
+    ToolButton4 = separator(90, 8, true);
+    SpeedButton4 = button(98, SpeedIcon::Compute, QStringLiteral("Výpočet"));
+    ToolButton5 = separator(126, 2, false);
+    SpeedButton5 = button(128, SpeedIcon::Reset, QStringLiteral("Původní hodnoty"));
+    ToolButton7 = separator(156, 8, true);
+    SpeedButton6 = button(164, SpeedIcon::ZoomIn, QStringLiteral("Zvětšit"));
+    ToolButton6 = separator(192, 2, false);
+    SpeedButton7 = button(194, SpeedIcon::ZoomOut, QStringLiteral("Zmenšit"));
+    ToolButton8 = separator(222, 8, true);
+    SpeedButton9 = button(230, SpeedIcon::About, QStringLiteral("O programu"));
+    ToolButton9 = separator(258, 2, false);
+    SpeedButton8 = button(260, SpeedIcon::Exit, QStringLiteral("Konec"));
+    ToolButton10 = separator(288, 52, false);
+    Gauge1 = place(new QProgressBar(ToolBar1), 340, 2, 200, ButtonSize);
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+    Gauge1->setTextVisible(true);
+    Gauge1->setAlignment(Qt::AlignCenter);
+
+    Bevel1 = place(new QFrame(Client), 0, 33, 688, 2);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel2 = place(new QFrame(Client), 5, 40, 388, 388);
+    Bevel2->setFrameShape(QFrame::Panel);
+    Bevel2->setFrameShadow(QFrame::Sunken);
+    Image1 = new ui::ImageWidget(Client);
+    Image1->move(7, 42);
+    Image1->setPictureSize(384, 384);
+
+    GroupBox1 = place(new QGroupBox(QStringLiteral("Množina"), Client), 403, 40, 132, 81);
+    RadioButton1 =
+        place(new QRadioButton(QStringLiteral("Mandelbrotova"), GroupBox1), 10, 20, 113, 17);
+    RadioButton2 = place(new QRadioButton(QStringLiteral("Juliova"), GroupBox1), 10, 37, 113, 17);
+    RadioButton3 = place(new QRadioButton(QStringLiteral("Newtonova"), GroupBox1), 10, 54, 113, 17);
+    RadioButton1->setChecked(true);
+
+    GroupBox2 = place(new QGroupBox(QStringLiteral("Počet iterací"), Client), 403, 126, 132, 52);
+    SpinEdit1 = place(new QSpinBox(GroupBox2), 38, 20, 55, 22);
+    SpinEdit1->setRange(vortexa::MinIterations, vortexa::MaxIterationLimit);
+    SpinEdit1->setValue(1);
+
+    auto edit = [](QWidget* parent, int left, int top, int width, bool enabled) {
+        auto* e = place(new QLineEdit(parent), left, top, width, 21);
+        e->setEnabled(enabled);
+        return e;
+    };
+    GroupBox3 = place(new QGroupBox(QStringLiteral("Souřadnice"), Client), 403, 183, 132, 134);
+    Label1 = label(GroupBox3, QStringLiteral("X od"), 10, 25);
+    Edit1 = edit(GroupBox3, 50, 20, 72, false);
+    Label2 = label(GroupBox3, QStringLiteral("X do"), 8, 50);
+    Edit2 = edit(GroupBox3, 50, 46, 72, false);
+    Label3 = label(GroupBox3, QStringLiteral("Y od"), 10, 81);
+    Edit3 = edit(GroupBox3, 50, 77, 72, false);
+    Label4 = label(GroupBox3, QStringLiteral("Y do"), 10, 107);
+    Edit4 = edit(GroupBox3, 50, 103, 72, false);
+
+    GroupBox4 =
+        place(new QGroupBox(QStringLiteral("Juliova konstanta"), Client), 403, 322, 132, 83);
+    Edit5 = edit(GroupBox4, 30, 20, 72, true);
+    Label6 = label(GroupBox4, QStringLiteral("+"), 63, 40);
+    Edit6 = edit(GroupBox4, 30, 52, 72, true);
+    Label7 = label(GroupBox4, QStringLiteral("i"), 107, 56);
+    GroupBox4->hide();
+
+    GroupBox5 =
+        place(new QGroupBox(QStringLiteral("Souřadnice středu"), Client), 403, 183, 132, 83);
+    Edit7 = edit(GroupBox5, 10, 20, 112, false);
+    Label16 = label(GroupBox5, QStringLiteral("+"), 63, 40);
+    Edit8 = edit(GroupBox5, 10, 52, 112, false);
+    Label17 = label(GroupBox5, QStringLiteral("i"), 124, 56);
+    GroupBox5->hide();
+
+    GroupBox6 =
+        place(new QGroupBox(QStringLiteral("Konstanta velikosti"), Client), 403, 271, 132, 51);
+    Edit9 = edit(GroupBox6, 10, 20, 112, false);
+    GroupBox6->hide();
+
+    Label12 = place(new ui::LinkLabel(Client), 398, 415, 138, 13);
+    Label12->setText(QString::fromUtf8(vortexa::settings::CreditText));
+    Label12->setToolTip(Label12->text());
+
+    StatusBar1 = place(new QLabel(Client), 0, DesignClientHeight - StatusBarHeight,
+                       DesignClientWidth, StatusBarHeight);
+    StatusBar1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusBar1->setTextFormat(Qt::PlainText);
+    StatusBar1->setIndent(2);
+
+    Label5 = messageLabel(Client, QStringLiteral("Počítám:"));
+    Label8 = messageLabel(Client);
+    Label9 = messageLabel(Client);
+    Label10 = messageLabel(Client);
+    Label11 = messageLabel(Client);
+    Label13 = messageLabel(Client);
+    Label15 = messageLabel(Client);
+    Label18 = messageLabel(Client);
+    Label19 = messageLabel(Client);
+    Label20 = messageLabel(Client);
+    Label21 = messageLabel(Client);
+
+    SaveDialog1.DefaultExt = QStringLiteral("vtx");
+    SaveDialog1.FilterName = SaveDialog1.FilterPattern = QStringLiteral("*.vtx");
+    SaveDialog1.OverwritePrompt = true;
+    OpenDialog1.DefaultExt = QStringLiteral("vtx");
+    OpenDialog1.FilterName = OpenDialog1.FilterPattern = QStringLiteral("*.vtx");
+    OpenDialog1.MustExist = true;
+    SaveDialog2.DefaultExt = QStringLiteral("bmp");
+    SaveDialog2.FilterName = SaveDialog2.FilterPattern = QStringLiteral("*.bmp");
+    SaveDialog2.OverwritePrompt = true;
+
+    SpringBackTimer = new QTimer(this);
+    SpringBackTimer->setSingleShot(true);
+    SpringBackTimer->setInterval(150);
+}
+
+void TForm1::CreateMenus() {
+    MainMenu1 = menuBar();
+    auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
+        auto* a = menu->addAction(caption);
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+        return a;
+    };
+    auto check = [](QAction* a, bool on) {
+        a->setCheckable(true);
+        a->setChecked(on);
+        return a;
+    };
+
+    Soubor1 = MainMenu1->addMenu(QStringLiteral("&Soubor"));
+    Otevt1 = item(Soubor1, QStringLiteral("&Otevřít..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Uloit1 = item(Soubor1, QStringLiteral("&Uložit          "), QKeySequence(Qt::CTRL | Qt::Key_S));
+    Uloitjako1 = item(Soubor1, QStringLiteral("Uložit j&ako..."));
+    UloitjakoBMP1 = item(Soubor1, QStringLiteral("Uložit jako &BMP"));
+    N1 = Soubor1->addSeparator();
+    Konec1 = item(Soubor1, QStringLiteral("&Konec"));
+
+    Nastaven1 = MainMenu1->addMenu(QStringLiteral("Nas&tavení"));
+    Pocitat1 = check(item(Nastaven1, QStringLiteral("&Počítat množinu ihned")), true);
+    N2 = Nastaven1->addSeparator();
+    Jazyk = Nastaven1->addMenu(QStringLiteral("&Jazyk"));
+    QAction** languageItems[] = {&Jazyk1, &Jazyk2, &Jazyk3, &Jazyk4, &Jazyk5,
+                                 &Jazyk6, &Jazyk7, &Jazyk8, &Jazyk9, &Jazyk10};
+    for (QAction** slot : languageItems)
+        *slot = check(item(Jazyk, QString()), false);
+    Zobrazit = Nastaven1->addMenu(QStringLiteral("&Zobrazit"));
+    Zobrazit1 = check(item(Zobrazit, QStringLiteral("&Pracovní lištu")), true);
+    Zobrazit2 = check(item(Zobrazit, QStringLiteral("&Statový řádek")), true);
+
+    Pkazy1 = MainMenu1->addMenu(QStringLiteral("&Příkazy"));
+    Vpoet1 = item(Pkazy1, QStringLiteral("&Výpočet"));
+    Pvodn1 = item(Pkazy1, QStringLiteral("&Původní hodnoty"));
+    N3 = Pkazy1->addSeparator();
+    Zoom1 = item(Pkazy1, QStringLiteral("Zvětšit"), QKeySequence(Qt::Key_Insert));
+    Zoom2 = item(Pkazy1, QStringLiteral("Zmenšit"), QKeySequence(Qt::Key_Delete));
+
+    Npovda1 = MainMenu1->addMenu(QStringLiteral("&Nápověda"));
+    Oprogramu1 = item(Npovda1, QStringLiteral("&O programu"));
+}
+
+void TForm1::BindHandlers() {
+    auto bind = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this,
+                [this, handler] { ui::guarded(this, [this, handler] { (this->*handler)(); }); });
+    };
+    bind(SpeedButton1, &QToolButton::clicked, &TForm1::Otevt1Click);
+    bind(SpeedButton2, &QToolButton::clicked, &TForm1::Uloit1Click);
+    bind(SpeedButton3, &QToolButton::clicked, &TForm1::UloitjakoBMP1Click);
+    bind(SpeedButton4, &QToolButton::clicked, &TForm1::SpeedButton4Click);
+    bind(SpeedButton5, &QToolButton::clicked, &TForm1::SpeedButton5Click);
+    bind(SpeedButton6, &QToolButton::clicked, &TForm1::Zoom1Click);
+    bind(SpeedButton7, &QToolButton::clicked, &TForm1::Zoom2Click);
+    bind(SpeedButton9, &QToolButton::clicked, &TForm1::Oprogramu1Click);
+    bind(SpeedButton8, &QToolButton::clicked, &TForm1::Konec1Click);
+
+    // A check-mark item's handler decides about its own check mark: the
+    // menu's automatic toggle is taken back before the handler runs.
+    auto bindItem = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, action, handler] {
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
+            ui::guarded(this, [this, handler] { (this->*handler)(); });
+        });
+    };
+    bindItem(Otevt1, &TForm1::Otevt1Click);
+    bindItem(Uloit1, &TForm1::Uloit1Click);
+    bindItem(Uloitjako1, &TForm1::Uloitjako1Click);
+    bindItem(UloitjakoBMP1, &TForm1::UloitjakoBMP1Click);
+    bindItem(Konec1, &TForm1::Konec1Click);
+    bindItem(Pocitat1, &TForm1::Pocitat1Click);
+    bindItem(Jazyk1, &TForm1::Jazyk1Click);
+    bindItem(Jazyk2, &TForm1::Jazyk2Click);
+    bindItem(Jazyk3, &TForm1::Jazyk3Click);
+    bindItem(Jazyk4, &TForm1::Jazyk4Click);
+    bindItem(Jazyk5, &TForm1::Jazyk5Click);
+    bindItem(Jazyk6, &TForm1::Jazyk6Click);
+    bindItem(Jazyk7, &TForm1::Jazyk7Click);
+    bindItem(Jazyk8, &TForm1::Jazyk8Click);
+    bindItem(Jazyk9, &TForm1::Jazyk9Click);
+    bindItem(Jazyk10, &TForm1::Jazyk10Click);
+    bindItem(Zobrazit1, &TForm1::Zobrazit1Click);
+    bindItem(Zobrazit2, &TForm1::Zobrazit2Click);
+    bindItem(Vpoet1, &TForm1::Vpoet1Click);
+    bindItem(Pvodn1, &TForm1::SpeedButton5Click);
+    bindItem(Zoom1, &TForm1::Zoom1Click);
+    bindItem(Zoom2, &TForm1::Zoom2Click);
+    bindItem(Oprogramu1, &TForm1::Oprogramu1Click);
+
+    // A radio button's click handler runs when it becomes selected, by the
+    // user or by the program.
+    auto bindSelected = [this](QRadioButton* button, void (TForm1::*handler)()) {
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool on) {
+            if (on)
+                ui::guarded(this, [this, handler] { (this->*handler)(); });
+        });
+    };
+    bindSelected(RadioButton1, &TForm1::RadioButton1Click);
+    bindSelected(RadioButton2, &TForm1::RadioButton2Click);
+    bindSelected(RadioButton3, &TForm1::RadioButton3Click);
+
+    connect(Label12, &ui::LinkLabel::clicked, this,
+            [this] { ui::guarded(this, [this] { Label12Click(); }); });
+    ui::onMouseMove(Label12,
+                    [this](int, int) { ui::guarded(this, [this] { Label12MouseMove(); }); });
+
+    connect(Image1, &ui::ImageWidget::mouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                ui::guarded(this, [this, b, s, x, y] { Image1MouseDown(b, s, x, y); });
+            });
+    connect(Image1, &ui::ImageWidget::mouseMove, this,
+            [this](Qt::KeyboardModifiers s, int x, int y) {
+                ui::guarded(this, [this, s, x, y] { Image1MouseMove(s, x, y); });
+            });
+    connect(Image1, &ui::ImageWidget::mouseUp, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+                ui::guarded(this, [this, b, s, x, y] { Image1MouseUp(b, s, x, y); });
+            });
+
+    // Almost every control reports its mouse movements to FormMouseMove; the
+    // bevels, the separators and the gauge do not.
+    QWidget* movers[] = {Client,       ToolBar1,     SpeedButton1, SpeedButton2, SpeedButton3,
+                         SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton8,
+                         SpeedButton9, StatusBar1,   GroupBox1,    RadioButton1, RadioButton2,
+                         RadioButton3, GroupBox2,    SpinEdit1,    GroupBox3,    Label1,
+                         Edit1,        Label2,       Edit2,        Label3,       Edit3,
+                         Label4,       Edit4,        GroupBox4,    Edit5,        Label6,
+                         Edit6,        Label7,       GroupBox5,    Edit7,        Label16,
+                         Edit8,        Label17,      GroupBox6,    Edit9};
+    for (QWidget* w : movers)
+        ui::onMouseMove(w, [this](int, int) { ui::guarded(this, [this] { FormMouseMove(); }); });
+
+    // Edit5Exit and Edit6Exit follow the focus, not the end of editing.
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
+    // The menu's shortcuts win over the edit boxes' own use of the keys, as
+    // on the platform the program comes from (Del zooms out even while an
+    // edit box has the focus).
+    for (QWidget* w : {static_cast<QWidget*>(Edit5), static_cast<QWidget*>(Edit6),
+                       static_cast<QWidget*>(SpinEdit1)})
+        w->installEventFilter(this);
+    Client->installEventFilter(this);
+    connect(SpringBackTimer, &QTimer::timeout, this, &TForm1::SpringBack);
+}
+
+// ---- Start-up and closing --------------------------------------------------
+
+void TForm1::FormCreate() {
+    RenderBitmap = core::Bitmap();
+    ReferenceWidth = Image1->width();
+    ReferenceHeight = Image1->height();
+    LoadingFile = false;
+    CurrentFileName.clear();
+    StartupOk = true;
+    // The defaults are set even when the registry step failed, so every
+    // field has a value on the way out too.
+    try {
+        ReadLanguageRegistry();
+    } catch (...) {
+        SetDefaults();
+        throw;
+    }
+    SetDefaults();
+}
+
+void TForm1::SetDefaults() {
+    const int w = Image1->width();
+    const int h = Image1->height();
+    AspectRatio = vortexa::aspectRatioOf(w, h);
+    const vortexa::NewtonView newton = vortexa::defaultNewtonView(w, h);
+    SizeConstant = newton.SizeConstant;
+    XFrom = YFrom = XTo = YTo = 0;
+    PointRe = PointIm = NextRe = NextIm = TempRe = TempIm = ZRe = ZIm = 0;
+    StepX = StepY = 0;
+    JuliaRe = 0;
+    JuliaIm = -0.76;
+    SpinEdit1->setValue(30);
+    SetPlaneView(vortexa::defaultPlaneView(AspectRatio));
+    WriteNumber(Edit5, JuliaRe);
+    WriteNumber(Edit6, JuliaIm);
+    MaxIterations = 30;
+    ImageWidth = w;
+    ImageHeight = h;
+    RenderBitmap.setSize(ImageWidth, ImageHeight);
+    SetNewtonView(newton);
+}
+
+void TForm1::FormActivate() {
+    if (!StartupOk)
+        close();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) {
+    if (!StartupOk) {
+        CanClose = true;
+        return;
+    }
+    CanClose = ui::askYesNo(this, Label20->text());
+}
+
+void TForm1::Konec1Click() {
+    close();
+}
+
+bool TForm1::event(QEvent* e) {
+    const bool result = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate) {
+        ui::guarded(this, [this] { FormActivate(); });
+    } else if (e->type() == QEvent::Show && !ShownOnce) {
+        ShownOnce = true;
+        // A window manager may keep a new window inactive; a doomed window
+        // still has to go once it is on screen.
+        QMetaObject::invokeMethod(
+            this, [this] { ui::guarded(this, [this] { FormActivate(); }); }, Qt::QueuedConnection);
+    }
+    return result;
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    bool canClose = false;
+    ui::guarded(this, [&] { FormCloseQuery(canClose); });
+    if (canClose)
+        e->accept();
+    else
+        e->ignore();
+}
+
+// ---- Helpers -----------------------------------------------------------------
+
+void TForm1::SetPlaneView(const vortexa::PlaneView& view) {
+    XFrom = view.XFrom;
+    YFrom = view.YFrom;
+    XTo = view.XTo;
+    YTo = view.YTo;
+    WriteNumber(Edit1, XFrom);
+    WriteNumber(Edit2, XTo);
+    WriteNumber(Edit3, YFrom);
+    WriteNumber(Edit4, YTo);
+}
+
+void TForm1::SetNewtonView(const vortexa::NewtonView& view) {
+    CentreX = view.CentreX;
+    CentreY = view.CentreY;
+    SizeConstant = view.SizeConstant;
+    WriteNumber(Edit7, CentreX);
+    WriteNumber(Edit8, CentreY);
+    WriteNumber(Edit9, SizeConstant.value());
+}
+
+void TForm1::WriteNumber(QLineEdit* edit, double value) {
+    SetBoxText(edit, QString::fromStdString(core::formatGeneral(value)));
+}
+
+void TForm1::SetBoxText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    // A text longer than its box shows its beginning, as typed.
+    edit->setCursorPosition(0);
+}
+
+double TForm1::ReadNumber(const QLineEdit* edit) {
+    return core::parseFloat(edit->text().toStdString());
+}
+
+void TForm1::SetStatus(const QString& text) {
+    StatusBar1->setText(text);
+}

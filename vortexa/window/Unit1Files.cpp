@@ -1,0 +1,126 @@
+// Parameter files (*.vtx) and the bitmap export.
+
+#include "Unit1.h"
+
+#include "Bmp.h"
+#include "TextFile.h"
+#include "ImageWidget.h"
+#include "ParamFile.h"
+#include "Render.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+std::string text(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// The status message after a file command: first part, the quoted full
+// path, closing part.
+QString fileMessage(const QLabel* first, const QString& path, const QLabel* last) {
+    return first->text() + QStringLiteral(" \"") + path + QStringLiteral("\" ") + last->text();
+}
+
+// Sets a radio button as the file says. Turning one on turns the others off
+// and runs its click handler; turning the selected one off leaves no set
+// chosen, which the exclusive group would otherwise refuse.
+void setSelected(QRadioButton* button, bool on) {
+    if (button->isChecked() == on)
+        return;
+    if (on) {
+        button->setChecked(true);
+        return;
+    }
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+} // namespace
+
+void TForm1::Otevt1Click() {
+    if (!OpenDialog1.Execute(this))
+        return;
+    LoadingFile = true;
+    // Cleared however the open ends, also when the file is refused.
+    struct ClearLoading {
+        bool& flag;
+        ~ClearLoading() { flag = false; }
+    } clearLoading{LoadingFile};
+
+    core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
+    const vortexa::FractalParams p = vortexa::readParamFile(reader);
+
+    SpinEdit1->setValue(p.iterations);
+    SetBoxText(Edit5, text(p.juliaRe));
+    SetBoxText(Edit6, text(p.juliaIm));
+    setSelected(RadioButton1, p.mandelbrot);
+    setSelected(RadioButton2, p.julia);
+    setSelected(RadioButton3, p.newton);
+    SetBoxText(Edit1, text(p.xFrom));
+    SetBoxText(Edit2, text(p.xTo));
+    SetBoxText(Edit3, text(p.yFrom));
+    SetBoxText(Edit4, text(p.yTo));
+    SetBoxText(Edit7, text(p.centreX));
+    SetBoxText(Edit8, text(p.centreY));
+    SetBoxText(Edit9, text(p.sizeConstant));
+    ReferenceWidth = p.referenceWidth;
+    ReferenceHeight = p.referenceHeight;
+    SetStatus(fileMessage(Label8, OpenDialog1.FileName, Label11));
+
+    if (Pocitat1->isChecked())
+        SpeedButton4Click();
+}
+
+void TForm1::Uloit1Click() {
+    if (CurrentFileName.isEmpty()) {
+        Uloitjako1Click();
+        return;
+    }
+    vortexa::FractalParams p;
+    p.iterations = vortexa::iterationLimit(SpinEdit1->cleanText().toStdString());
+    p.juliaRe = text(Edit5);
+    p.juliaIm = text(Edit6);
+    p.mandelbrot = RadioButton1->isChecked();
+    p.julia = RadioButton2->isChecked();
+    p.newton = RadioButton3->isChecked();
+    p.xFrom = text(Edit1);
+    p.xTo = text(Edit2);
+    p.yFrom = text(Edit3);
+    p.yTo = text(Edit4);
+    p.centreX = text(Edit7);
+    p.centreY = text(Edit8);
+    p.sizeConstant = text(Edit9);
+    p.referenceWidth = ReferenceWidth;
+    p.referenceHeight = ReferenceHeight;
+    core::saveFileAtomically(localPath(CurrentFileName), vortexa::writeParamFile(p));
+    SetStatus(fileMessage(Label8, CurrentFileName, Label9));
+}
+
+void TForm1::Uloitjako1Click() {
+    if (!SaveDialog1.Execute(this))
+        return;
+    CurrentFileName = SaveDialog1.FileName;
+    Uloit1Click();
+}
+
+void TForm1::UloitjakoBMP1Click() {
+    if (!SaveDialog2.Execute(this))
+        return;
+    core::saveBmp(localPath(SaveDialog2.FileName), Image1->picture());
+    SetStatus(fileMessage(Label8, SaveDialog2.FileName, Label9));
+}

@@ -1,0 +1,115 @@
+// Zoom and rubber-band selection over the image.
+
+#include "Unit1.h"
+
+#include "ImageWidget.h"
+#include "LinkLabel.h"
+#include "Navigation.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+bool planeChosen(const TForm1& f) {
+    return f.RadioButton1->isChecked() || f.RadioButton2->isChecked();
+}
+
+} // namespace
+
+// New views start from the numeric fields, not from the boxes' texts.
+static vortexa::PlaneView planeOf(const TForm1& f) {
+    return {f.XFrom, f.YFrom, f.XTo, f.YTo};
+}
+
+static vortexa::NewtonView newtonOf(const TForm1& f) {
+    return {f.CentreX, f.CentreY, f.SizeConstant.value()};
+}
+
+void TForm1::Zoom1Click() {
+    const vortexa::Frame frame = vortexa::zoomInFrame(ImageWidth, ImageHeight);
+    if (planeChosen(*this)) {
+        SetPlaneView(vortexa::selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
+        if (Pocitat1->isChecked())
+            SpeedButton4Click();
+        SetStatus(Label18->text());
+    }
+    if (RadioButton3->isChecked()) {
+        SetNewtonView(vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
+        if (Pocitat1->isChecked())
+            SpeedButton4Click();
+        SetStatus(Label18->text());
+    }
+}
+
+void TForm1::Zoom2Click() {
+    if (planeChosen(*this)) {
+        SetPlaneView(vortexa::zoomOutPlane(planeOf(*this), AspectRatio.value()));
+        if (Pocitat1->isChecked())
+            SpeedButton4Click();
+        SetStatus(Label19->text());
+    }
+    if (RadioButton3->isChecked()) {
+        const vortexa::Frame frame = vortexa::zoomOutFrame(ImageWidth, ImageHeight);
+        SetNewtonView(vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
+        if (Pocitat1->isChecked())
+            SpeedButton4Click();
+        SetStatus(Label19->text());
+    }
+}
+
+void TForm1::Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
+    if (Button != Qt::LeftButton)
+        return;
+    Selecting = true;
+    SelectionStart = QPoint(X, Y);
+    SelectionEnd = QPoint(X, Y);
+}
+
+void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int X, int Y) {
+    Label12->setRed(false);
+    if (!Selecting)
+        return;
+    const vortexa::Corner corner =
+        vortexa::dragCorner({SelectionStart.x(), SelectionStart.y()}, {X, Y}, AspectRatio.value(),
+                            Image1->width(), Image1->height());
+    DrawSelectionFrame(SelectionStart, SelectionEnd, true);
+    SelectionEnd = QPoint(corner.x, corner.y);
+    DrawSelectionFrame(SelectionStart, SelectionEnd, true);
+}
+
+void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    if (!Selecting)
+        return;
+    DrawSelectionFrame(SelectionStart, SelectionEnd, false);
+    Selecting = false;
+    const vortexa::Frame frame{SelectionStart.x(), SelectionStart.y(), SelectionEnd.x(),
+                               SelectionEnd.y()};
+    if (!vortexa::frameApplies(frame))
+        return; // the frame stays on the picture until the next render
+    if (planeChosen(*this))
+        SetPlaneView(vortexa::selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
+    if (RadioButton3->isChecked())
+        SetNewtonView(vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
+    SpeedButton4Click();
+    SetStatus(Label18->text());
+}
+
+// A red dotted frame without fill on the shown picture. Inverting (not-XOR)
+// frames vanish when drawn twice, so the frame moves without a re-render; the
+// final frame is painted plain red.
+void TForm1::DrawSelectionFrame(QPoint First, QPoint Second, bool Inverting) {
+    // A frame whose corners coincide (a press not yet dragged) is empty: a
+    // click leaves no dot on the picture.
+    if (First == Second)
+        return;
+    core::Canvas& canvas = Image1->canvas();
+    canvas.penColour = core::clRed;
+    canvas.penStyle = core::PenStyle::Dot;
+    canvas.penMode = Inverting ? core::PenMode::NotXor : core::PenMode::Copy;
+    canvas.brushStyle = core::BrushStyle::Clear;
+    canvas.rectangle(First.x(), First.y(), Second.x(), Second.y());
+    Image1->refresh();
+}
