@@ -1,7 +1,8 @@
 # Installs the build in BUILD_DIR into a fresh PREFIX and checks the layout:
 # each program with exactly its data files in <prefix>/lib/<program>, an
 # executable launcher in <prefix>/bin, a desktop entry whose Path= is the
-# program's folder, and its icon in the hicolor theme.
+# program's folder, and its icon in the hicolor theme; the batch renderer on
+# the PATH with its manual page.
 # Usage: cmake -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=... -P CheckInstall.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -66,6 +67,15 @@ endforeach()
 execute_process(COMMAND test -x "${PREFIX}/bin/vortexa-render" RESULT_VARIABLE notExecutable)
 if(notExecutable)
   fail("${PREFIX}/bin/vortexa-render is missing or not executable")
+endif()
+set(manual "${PREFIX}/share/man/man1/vortexa-render.1")
+if(NOT EXISTS "${manual}")
+  fail("${manual} is missing")
+else()
+  file(STRINGS "${manual}" title LIMIT_COUNT 1 REGEX "^\\.TH ")
+  if(NOT title MATCHES "^\\.TH VORTEXA-RENDER 1 ")
+    fail("${manual} is not the manual page of vortexa-render in section 1 (${title})")
+  endif()
 endif()
 
 if(errors)

@@ -3,12 +3,13 @@
 // files, sizes and outputs fail with a message and leave no file behind.
 
 #include "BatchRender.h"
+#include "CommandLine.h"
 #include "StartupFile.h"
 
 #include "Bmp.h"
-#include "TextFile.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
+#include "TextFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -42,9 +43,9 @@ Command batch(std::vector<std::string> args) {
     std::vector<const char*> argv;
     for (const std::string& a : args)
         argv.push_back(a.c_str());
-    std::ostringstream err;
-    const int status = vortexa::runBatchRender(int(argv.size()), argv.data(), err);
-    return {status, err.str()};
+    std::ostringstream out, err;
+    const int status = vortexa::runBatchRender(int(argv.size()), argv.data(), {out, err, false});
+    return {status, out.str() + err.str()};
 }
 
 std::string slurp(const std::string& path) {
@@ -240,10 +241,10 @@ TEST_F(BatchRender, FailuresExplainThemselvesAndKeepTheOldOutput) {
          {in, out},
          1,
          "vortexa-render: Floating point overflow"},
-        {"a size too large for the format",
+        {"a size too large for the format: wrong use, found before the file is read",
          file({}),
          {"--size", "65536x2", in, out},
-         1,
+         2,
          "too large for a BMP file"},
         {"a bad size", file({}), {"--size", "0x10", in, out}, 2, "bad size '0x10'"},
         {"an unknown option", file({}), {"--fast", in, out}, 2, "unknown option --fast"},

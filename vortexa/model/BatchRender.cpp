@@ -1,22 +1,19 @@
 #include "BatchRender.h"
 
 #include "Bmp.h"
-#include "NumberText.h"
-#include "Real48.h"
-#include "RuntimeError.h"
-#include "TextFile.h"
 #include "Navigation.h"
+#include "NumberText.h"
 #include "ParallelRender.h"
 #include "ParamFile.h"
+#include "Real48.h"
 #include "Render.h"
+#include "RuntimeError.h"
+#include "TextFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 namespace vortexa {
@@ -28,16 +25,6 @@ namespace {
 constexpr std::int64_t BandPixels = std::int64_t(1) << 22;
 constexpr int MaxSide = 65535;
 constexpr std::uint64_t MaxBmpBytes = 0xFFFFFFFFull; // the header's size field
-
-constexpr const char* Usage =
-    "usage: vortexa-render [--size WIDTHxHEIGHT] [--threads N] INPUT.vtx OUTPUT.bmp\n"
-    "Renders the picture of a Vortexa parameter file into a BMP file, at the\n"
-    "file's reference size unless --size is given.\n";
-
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class BatchError : public std::runtime_error {
 public:
@@ -99,61 +86,11 @@ NewtonView resizedNewton(const NewtonView& view, int width, int height, int refe
     return v;
 }
 
-bool parseSize(std::string_view text, int& width, int& height) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return false;
-    auto whole = [](std::string_view t, int& out) {
-        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-        return ec == std::errc() && end == t.data() + t.size() && out >= 1;
-    };
-    return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height);
-}
-
-BatchOptions parseArguments(int argc, const char* const* argv) {
-    BatchOptions o;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--size" || arg == "--threads") {
-            if (i + 1 == argc)
-                throw UsageError(std::string(arg) + " needs a value");
-            const std::string_view value = argv[++i];
-            if (arg == "--size") {
-                if (!parseSize(value, o.width, o.height))
-                    throw UsageError("bad size '" + std::string(value) +
-                                     "' (expected WIDTHxHEIGHT, e.g. 1920x1080)");
-            } else {
-                const auto [end, ec] =
-                    std::from_chars(value.data(), value.data() + value.size(), o.threads);
-                if (ec != std::errc() || end != value.data() + value.size() || o.threads < 1)
-                    throw UsageError("bad thread count '" + std::string(value) + "'");
-            }
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + std::string(arg));
-        } else {
-            files.emplace_back(arg);
-        }
-    }
-    if (files.size() != 2)
-        throw UsageError("expected an input and an output file");
-    o.input = files[0];
-    o.output = files[1];
-    return o;
-}
-
 void checkSize(int width, int height) {
     const std::uint64_t rowBytes = (std::uint64_t(width) * 3 + 3) & ~std::uint64_t(3);
     if (width > MaxSide || height > MaxSide || 54 + rowBytes * std::uint64_t(height) > MaxBmpBytes)
         throw BatchError("the picture is too large for a BMP file (" + std::to_string(width) +
                          " x " + std::to_string(height) + ")");
-}
-
-void drawProgress(std::ostream& err, int percent) {
-    constexpr int Width = 40;
-    const int filled = percent * Width / 100;
-    err << "\r[" << std::string(filled, '#') << std::string(Width - filled, '.') << "] " << percent
-        << "%" << std::flush;
 }
 
 } // namespace
@@ -229,28 +166,6 @@ void renderParameterFile(const BatchOptions& options, const std::function<void(i
             progress(int(std::int64_t(height - begin) * 100 / height));
     }
     about(options.output, [&] { file->commit(); });
-}
-
-int runBatchRender(int argc, const char* const* argv, std::ostream& err) {
-    BatchOptions options;
-    try {
-        options = parseArguments(argc, argv);
-    } catch (const UsageError& e) {
-        err << "vortexa-render: " << e.what() << "\n" << Usage;
-        return 2;
-    }
-    bool drawn = false;
-    try {
-        renderParameterFile(options, [&](int percent) {
-            drawProgress(err, percent);
-            drawn = true;
-        });
-        err << "\n";
-        return 0;
-    } catch (const std::exception& e) {
-        err << (drawn ? "\n" : "") << "vortexa-render: " << e.what() << "\n";
-        return 1;
-    }
 }
 
 } // namespace vortexa

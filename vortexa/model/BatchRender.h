@@ -13,7 +13,6 @@
 // rectangle.
 
 #include <functional>
-#include <iosfwd>
 #include <string>
 
 namespace vortexa {
@@ -33,10 +32,5 @@ struct BatchOptions {
 // unwritable output; floating-point faults of the render); an existing
 // output file is then left as it was.
 void renderParameterFile(const BatchOptions& options, const std::function<void(int)>& progress);
-
-// The command: parses the arguments, renders with a progress bar on `err`,
-// reports any failure there. Returns the exit status: 0 done, 1 failed,
-// 2 bad arguments.
-int runBatchRender(int argc, const char* const* argv, std::ostream& err);
 
 } // namespace vortexa

@@ -1,10 +1,14 @@
 // vortexa-render: renders a parameter file into a BMP file from the command
-// line (see BatchRender.h).
+// line (see CommandLine.h).
 
-#include "BatchRender.h"
+#include "CommandLine.h"
 
 #include <iostream>
 
+#include <unistd.h>
+
 int main(int argc, char* argv[]) {
-    return vortexa::runBatchRender(argc, argv, std::cerr);
+    vortexa::stopRendersOnSignals();
+    return vortexa::runBatchRender(argc, argv,
+                                   {std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1});
 }

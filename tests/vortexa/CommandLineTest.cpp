@@ -1,0 +1,371 @@
+// vortexa-render's command line: every use gets its exit status and its exact
+// messages, wrong use is refused before any file is touched, and no failure
+// leaves a file behind.
+
+#include "CommandLine.h"
+#include "StartupFile.h"
+
+#include "Bmp.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome render(std::vector<std::string> args, bool terminal = false) {
+    args.insert(args.begin(), "vortexa-render");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int status = vortexa::runBatchRender(int(argv.size()), argv.data(), {out, err, terminal});
+    return {status, out.str(), err.str()};
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string parameterFile(std::vector<std::pair<int, std::string>> changes = {}) {
+    std::vector<std::string> lines = StartupFileLines;
+    for (const auto& [line, text] : changes)
+        lines[line - 1] = text;
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+const std::string Try = "Try 'vortexa-render --help' for more information.\n";
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    }
+
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    // Every name in the folder, hidden ones (temporary files) too.
+    QStringList listing() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CommandLine, EveryUseGetsItsStatusAndMessages) {
+    const std::string in = path("in.vtx"), bad = path("bad.vtx"), out = path("out.bmp");
+    const std::string folder = path("folder"), none = path("none.vtx");
+    struct Case {
+        const char* tag;
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+        std::pair<int, int> written{0, 0}; // the picture out.bmp then holds
+    };
+    const auto wrongUse = [](const std::string& problem) {
+        return "vortexa-render: " + problem + "\n" + Try;
+    };
+    const std::string sizeLimit = ": too large for a BMP file (each side at most 65535 pixels)";
+    const Case cases[] = {
+        {"version", {"--version"}, 0, "vortexa-render " VORTEXA_VERSION "\n", ""},
+        {"render at the reference size", {in, out}, 0, "", "", {384, 384}},
+        {"options after the files, values apart",
+         {in, out, "--size", "16x12", "--threads", "1"},
+         0,
+         "",
+         "",
+         {16, 12}},
+        {"values after '='", {"--size=16x12", "--threads=2", in, out}, 0, "", "", {16, 12}},
+        {"quiet success", {"--quiet", "--size=5x3", in, out}, 0, "", "", {5, 3}},
+        {"'--' ends the options", {"--size=4x4", "--", in, out}, 0, "", "", {4, 4}},
+        {"after '--' an option's name is a file",
+         {"--", "--quiet", out},
+         1,
+         "",
+         "vortexa-render: --quiet: File not found\n"},
+
+        {"unknown option", {"--fast", in, out}, 2, "", wrongUse("unknown option --fast")},
+        {"unknown short option", {in, "-q", out}, 2, "", wrongUse("unknown option -q")},
+        {"unknown option with a value",
+         {"--fast=1", in, out},
+         2,
+         "",
+         wrongUse("unknown option --fast")},
+        {"a flag given a value",
+         {"--quiet=yes", in, out},
+         2,
+         "",
+         wrongUse("option --quiet takes no value")},
+        {"a value missing",
+         {in, out, "--threads"},
+         2,
+         "",
+         wrongUse("option --threads needs a value")},
+        {"no files",
+         {},
+         2,
+         "",
+         wrongUse("missing file operands: expected an input and an output file")},
+        {"no output file",
+         {in},
+         2,
+         "",
+         wrongUse("missing output file operand after '" + in +
+                  "': expected an input and an output file")},
+        {"a third file",
+         {in, out, "more.bmp"},
+         2,
+         "",
+         wrongUse("extra operand 'more.bmp': expected an input and an output file")},
+        {"an empty file name", {in, ""}, 2, "", wrongUse("empty file name")},
+
+        {"a size without x",
+         {"--size", "1920", in, out},
+         2,
+         "",
+         wrongUse("bad size '1920' (expected WIDTHxHEIGHT, e.g. 1920x1080)")},
+        {"a size without height",
+         {"--size=12x", in, out},
+         2,
+         "",
+         wrongUse("bad size '12x' (expected WIDTHxHEIGHT, e.g. 1920x1080)")},
+        {"a size in another notation",
+         {"--size=1e3x5", in, out},
+         2,
+         "",
+         wrongUse("bad size '1e3x5' (expected WIDTHxHEIGHT, e.g. 1920x1080)")},
+        {"a size with a sign",
+         {"--size=+5x5", in, out},
+         2,
+         "",
+         wrongUse("bad size '+5x5' (expected WIDTHxHEIGHT, e.g. 1920x1080)")},
+        {"an empty size",
+         {"--size=", in, out},
+         2,
+         "",
+         wrongUse("bad size '' (expected WIDTHxHEIGHT, e.g. 1920x1080)")},
+        {"a side of 0",
+         {"--size", "0x5", in, out},
+         2,
+         "",
+         wrongUse("bad size '0x5': each side must be at least 1 pixel")},
+        {"a negative side",
+         {"--size", "5x-5", in, out},
+         2,
+         "",
+         wrongUse("bad size '5x-5': each side must be at least 1 pixel")},
+        {"a side past the limit",
+         {"--size", "65536x2", in, out},
+         2,
+         "",
+         wrongUse("bad size '65536x2'" + sizeLimit)},
+        {"a million square",
+         {"--size", "1000000x1000000", in, out},
+         2,
+         "",
+         wrongUse("bad size '1000000x1000000'" + sizeLimit)},
+        {"a side past 64 bits",
+         {"--size", "2x99999999999999999999", in, out},
+         2,
+         "",
+         wrongUse("bad size '2x99999999999999999999'" + sizeLimit)},
+        {"sides that fit, a file that does not",
+         {"--size", "65535x65535", in, out},
+         2,
+         "",
+         wrongUse("bad size '65535x65535': too large for a BMP file (the file would pass 4 GiB)")},
+        {"no threads",
+         {"--threads", "0", in, out},
+         2,
+         "",
+         wrongUse("bad thread count '0' (expected 1 to 1024)")},
+        {"too many threads",
+         {"--threads", "100000", in, out},
+         2,
+         "",
+         wrongUse("bad thread count '100000' (expected 1 to 1024)")},
+        {"a negative thread count",
+         {"--threads=-1", in, out},
+         2,
+         "",
+         wrongUse("bad thread count '-1' (expected 1 to 1024)")},
+        {"a thread count that is none",
+         {"--threads=two", in, out},
+         2,
+         "",
+         wrongUse("bad thread count 'two' (expected 1 to 1024)")},
+
+        {"a missing parameter file",
+         {none, out},
+         1,
+         "",
+         "vortexa-render: " + none + ": File not found\n"},
+        {"a parameter file folder",
+         {folder, out},
+         1,
+         "",
+         "vortexa-render: " + folder + ": File access denied\n"},
+        {"an invalid parameter file",
+         {bad, out},
+         1,
+         "",
+         "vortexa-render: " + bad + ": '-2,4x' is not a valid floating point value\n"},
+        {"an output folder that is missing",
+         {in, path("no/such.bmp")},
+         1,
+         "",
+         "vortexa-render: " + path("no/such.bmp") + ": File not found\n"},
+        {"a folder as output",
+         {in, folder},
+         1,
+         "",
+         "vortexa-render: " + folder + ": is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        spit(in, parameterFile());
+        spit(bad, parameterFile({{9, "-2,4x"}}));
+        spit(out, "old picture");
+        const QStringList before = listing();
+        const Outcome run = render(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(listing(), before) << "no file added, no temporary file left";
+        if (c.written.first > 0) {
+            const core::Bitmap picture = core::loadBmp(out);
+            EXPECT_EQ(picture.width(), c.written.first);
+            EXPECT_EQ(picture.height(), c.written.second);
+        } else {
+            EXPECT_EQ(slurp(out), "old picture");
+        }
+    }
+}
+
+// Help wins over whatever else the line holds, once no wrong use came first.
+TEST_F(CommandLine, HelpNamesEveryOptionAndTwoExamples) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"a.vtx", "--help", "--size=0x0"}, {"--quiet", "--help", "--version"}}) {
+        const Outcome run = render(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.out.starts_with("Usage: vortexa-render [OPTION]... INPUT.vtx OUTPUT.bmp\n"))
+            << run.out;
+        for (const char* option : {"--size WIDTHxHEIGHT", "--threads N", "--progress", "--quiet",
+                                   "--help", "--version", "  --   ", "65535", "1024", "4 GiB"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << option;
+        std::size_t examples = 0;
+        for (std::size_t at = run.out.find("\n  vortexa-render "); at != std::string::npos;
+             at = run.out.find("\n  vortexa-render ", at + 1))
+            ++examples;
+        EXPECT_EQ(examples, 2u);
+    }
+    EXPECT_EQ(render({"--fast", "--help"}).status, 2);
+}
+
+// The user sees the progress on a terminal unless asked not to, and a log
+// file gets it only on demand; the line is redrawn in place and ended once.
+TEST_F(CommandLine, ProgressOnATerminalOrOnDemand) {
+    struct Case {
+        const char* tag;
+        std::vector<std::string> options;
+        bool terminal;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a pipe", {}, false, false},
+        {"a terminal", {}, true, true},
+        {"a pipe, forced", {"--progress"}, false, true},
+        {"a terminal, quiet", {"--quiet"}, true, false},
+        {"quiet beats forced", {"--quiet", "--progress"}, false, false},
+        {"whatever the order", {"--progress", "--quiet"}, true, false},
+    };
+    spit(path("in.vtx"), parameterFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--size=8x8", path("in.vtx"), path("out.bmp")});
+        const Outcome run = render(args, c.terminal);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "");
+        if (c.shown) {
+            EXPECT_TRUE(run.err.starts_with("\rvortexa-render: 100% done in ")) << run.err;
+            EXPECT_TRUE(run.err.ends_with("\n"));
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+// A render stopped by Ctrl-C takes the failure path: nothing is left behind.
+TEST_F(CommandLine, AnInterruptedRenderLeavesNothingBehind) {
+    spit(path("in.vtx"), parameterFile());
+    spit(path("out.bmp"), "old picture");
+    const QStringList before = listing();
+    vortexa::stopRendersOnSignals();
+    std::raise(SIGINT); // noted, not acted upon, until a band is done
+    const Outcome run = render({"--size=8x8", path("in.vtx"), path("out.bmp")});
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    EXPECT_EQ(run.status, 128 + SIGINT);
+    EXPECT_EQ(run.err, "vortexa-render: stopped; " + path("out.bmp") + " left as it was\n");
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(slurp(path("out.bmp")), "old picture");
+    // Noted once: the next render runs.
+    EXPECT_EQ(render({"--size=8x8", path("in.vtx"), path("out.bmp")}).status, 0);
+}
+
+TEST(ProgressText, PercentAndTimeLeftAtThePaceSoFar) {
+    struct Case {
+        int percent;
+        double elapsed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 5, "vortexa-render: 0%"},
+        {25, 10, "vortexa-render: 25%, about 0:30 left"},
+        {1, 99.4, "vortexa-render: 1%, about 2:44:01 left"},
+        {50, 3600, "vortexa-render: 50%, about 1:00:00 left"},
+        {99, 9900, "vortexa-render: 99%, about 1:40 left"},
+        {100, 75.4, "vortexa-render: 100% done in 1:15"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vortexa::progressText(c.percent, c.elapsed), c.text)
+            << c.percent << "% after " << c.elapsed << " s";
+}
+
+// Help that cannot be written is a failure, not a silent success.
+TEST(CommandLineOutput, AWriteErrorOnStdoutFails) {
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    const char* argv[] = {"vortexa-render", "--version"};
+    EXPECT_EQ(vortexa::runBatchRender(2, argv, {out, err, false}), 1);
+    EXPECT_EQ(err.str(), "vortexa-render: write error\n");
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+#include "CommandLine.h"
+
+#include "BatchRender.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace vortexa {
+
+namespace {
+
+constexpr const char* Program = "vortexa-render";
+// The header's file size field, as the renderer checks it too.
+constexpr std::uint64_t MaxBmpBytes = 0xFFFFFFFFull;
+constexpr std::uint64_t BmpHeaderBytes = 54;
+
+constexpr const char* Help =
+    "Usage: vortexa-render [OPTION]... INPUT.vtx OUTPUT.bmp\n"
+    "Render the picture of a Vortexa parameter file into a 24-bit BMP file, band\n"
+    "by band, so that memory stays small whatever the size. The picture equals\n"
+    "the explorer's export of the same view. OUTPUT.bmp is replaced only when the\n"
+    "whole picture is written.\n"
+    "\n"
+    "Options:\n"
+    "  --size WIDTHxHEIGHT  render at this size instead of the file's reference\n"
+    "                       size; each side from 1 to 65535 pixels, and the file\n"
+    "                       under 4 GiB (about 1.4 billion pixels)\n"
+    "  --threads N          render on N threads, from 1 to 1024 (default: one\n"
+    "                       per processor)\n"
+    "  --progress           show the progress even when stderr is no terminal\n"
+    "  --quiet              show no progress (errors are still reported)\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "  --                   end of options: what follows are file names\n"
+    "\n"
+    "Options also take their value after '=' (--size=1920x1080, --threads=4).\n"
+    "The progress (percentage and time left) is drawn on stderr when it is a\n"
+    "terminal.\n"
+    "\n"
+    "Examples:\n"
+    "  vortexa-render view.vtx view.bmp\n"
+    "      render view.vtx at its reference size\n"
+    "  vortexa-render --size 7680x4320 --threads 4 view.vtx poster.bmp\n"
+    "      render an 8K poster on four threads\n"
+    "\n"
+    "Exit status: 0 done, 1 the render failed (bad parameter file, output not\n"
+    "written), 2 wrong use, 130 stopped by Ctrl-C.\n"
+    "See vortexa-render(1) for more.\n";
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void noteStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+struct Stopped {
+    int signal;
+};
+
+struct Arguments {
+    BatchOptions options;
+    bool help = false;
+    bool version = false;
+    bool progress = false;
+    bool quiet = false;
+};
+
+std::string inQuotes(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Decimal digits with an optional minus, nothing else; a number past 64 bits
+// reads as the extreme of its sign, so that it is refused as out of range.
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (end != text.data() + text.size())
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range)
+        return text.front() == '-' ? INT64_MIN : INT64_MAX;
+    if (ec != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+void parseSize(std::string_view text, BatchOptions& o) {
+    const std::string bad = "bad size " + inQuotes(text);
+    const std::size_t x = text.find('x');
+    const std::optional<std::int64_t> width =
+        x == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(0, x));
+    const std::optional<std::int64_t> height =
+        x == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(x + 1));
+    if (!width || !height)
+        throw UsageError(bad + " (expected WIDTHxHEIGHT, e.g. 1920x1080)");
+    if (*width < 1 || *height < 1)
+        throw UsageError(bad + ": each side must be at least 1 pixel");
+    if (*width > MaxRenderSide || *height > MaxRenderSide)
+        throw UsageError(bad + ": too large for a BMP file (each side at most " +
+                         std::to_string(MaxRenderSide) + " pixels)");
+    const std::uint64_t rowBytes = (std::uint64_t(*width) * 3 + 3) & ~std::uint64_t(3);
+    if (BmpHeaderBytes + rowBytes * std::uint64_t(*height) > MaxBmpBytes)
+        throw UsageError(bad + ": too large for a BMP file (the file would pass 4 GiB)");
+    o.width = int(*width);
+    o.height = int(*height);
+}
+
+void parseThreads(std::string_view text, BatchOptions& o) {
+    const std::optional<std::int64_t> n = wholeNumber(text);
+    if (!n || *n < 1 || *n > MaxRenderThreads)
+        throw UsageError("bad thread count " + inQuotes(text) + " (expected 1 to " +
+                         std::to_string(MaxRenderThreads) + ")");
+    o.threads = int(*n);
+}
+
+// Options may come before, between or after the file names, until "--".
+Arguments parseArguments(int argc, const char* const* argv) {
+    Arguments a;
+    std::vector<std::string> files;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!options || arg.size() < 2 || arg[0] != '-') {
+            files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options = false;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        std::optional<std::string_view> value;
+        if (equals != std::string_view::npos)
+            value = arg.substr(equals + 1);
+        if (name == "--size" || name == "--threads") {
+            if (!value) {
+                if (i + 1 == argc)
+                    throw UsageError("option " + std::string(name) + " needs a value");
+                value = argv[++i];
+            }
+            if (name == "--size")
+                parseSize(*value, a.options);
+            else
+                parseThreads(*value, a.options);
+            continue;
+        }
+        bool* flag = name == "--help"       ? &a.help
+                     : name == "--version"  ? &a.version
+                     : name == "--progress" ? &a.progress
+                     : name == "--quiet"    ? &a.quiet
+                                            : nullptr;
+        if (!flag)
+            throw UsageError("unknown option " + std::string(name));
+        if (value)
+            throw UsageError("option " + std::string(name) + " takes no value");
+        *flag = true;
+        // Whatever follows, the user asked for help or the version.
+        if (a.help || a.version)
+            return a;
+    }
+    constexpr const char* Expected = ": expected an input and an output file";
+    for (const std::string& file : files)
+        if (file.empty())
+            throw UsageError("empty file name");
+    if (files.empty())
+        throw UsageError(std::string("missing file operands") + Expected);
+    if (files.size() == 1)
+        throw UsageError("missing output file operand after " + inQuotes(files[0]) + Expected);
+    if (files.size() > 2)
+        throw UsageError("extra operand " + inQuotes(files[2]) + Expected);
+    a.options.input = files[0];
+    a.options.output = files[1];
+    return a;
+}
+
+std::string clockText(double seconds) {
+    const long total = std::lround(seconds);
+    char text[32];
+    if (total >= 3600)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60,
+                      total % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+    return text;
+}
+
+// Drawn over itself with a carriage return; padded so that a shorter text
+// covers a longer one.
+class ProgressLine {
+public:
+    explicit ProgressLine(std::ostream& err) : err_(err), start_(Clock::now()) {}
+
+    void draw(int percent) {
+        const std::chrono::duration<double> elapsed = Clock::now() - start_;
+        std::string text = progressText(percent, elapsed.count());
+        if (text.size() < width_)
+            text.append(width_ - text.size(), ' ');
+        width_ = text.size();
+        err_ << '\r' << text << std::flush;
+    }
+
+    // Ends the line so that what follows starts on a line of its own.
+    void finish() {
+        if (width_ > 0)
+            err_ << '\n' << std::flush;
+        width_ = 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::ostream& err_;
+    Clock::time_point start_;
+    std::size_t width_ = 0;
+};
+
+} // namespace
+
+void stopRendersOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+std::string progressText(int percent, double elapsedSeconds) {
+    std::string text = std::string(Program) + ": " + std::to_string(percent) + "%";
+    if (percent >= 100)
+        return text + " done in " + clockText(elapsedSeconds);
+    if (percent <= 0)
+        return text;
+    return text + ", about " + clockText(elapsedSeconds * (100 - percent) / percent) + " left";
+}
+
+int runBatchRender(int argc, const char* const* argv, const Console& console) {
+    Arguments a;
+    try {
+        a = parseArguments(argc, argv);
+    } catch (const UsageError& e) {
+        console.err << Program << ": " << e.what() << "\n"
+                    << "Try '" << Program << " --help' for more information.\n";
+        return 2;
+    }
+    if (a.help || a.version) {
+        if (a.help)
+            console.out << Help;
+        else
+            console.out << Program << " " << VORTEXA_VERSION << "\n";
+        if (console.out.flush())
+            return 0;
+        console.err << Program << ": write error\n";
+        return 1;
+    }
+
+    ProgressLine progress(console.err);
+    try {
+        // Found before the render rather than after it, at the rename.
+        std::error_code ec;
+        if (std::filesystem::is_directory(a.options.output, ec))
+            throw std::runtime_error(a.options.output + ": is a directory");
+        const bool shown = !a.quiet && (a.progress || console.errIsTerminal);
+        renderParameterFile(a.options, [&](int percent) {
+            if (shown)
+                progress.draw(percent);
+            if (const int signal = stopSignal) {
+                stopSignal = 0;
+                throw Stopped{signal};
+            }
+        });
+        progress.finish();
+        return 0;
+    } catch (const Stopped& stopped) {
+        progress.finish();
+        console.err << Program << ": stopped; " << a.options.output << " left as it was\n";
+        return 128 + stopped.signal;
+    } catch (const std::bad_alloc&) {
+        progress.finish();
+        console.err << Program << ": out of memory\n";
+        return 1;
+    } catch (const std::exception& e) {
+        progress.finish();
+        console.err << Program << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace vortexa
