@@ -7,9 +7,11 @@
 // Iterations are the steps of z the one-by-one algorithm takes (blocks of
 // eight count whole, the search inside the last block does not).
 
-#include "ParallelRender.h"
+#include "Peak.h"
 
 #include "Canvas.h"
+#include "ParallelRender.h"
+#include "RenderConstants.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,12 +45,13 @@ double bestTime(const std::function<void()>& run, double minimum = 0.3) {
 
 // ---- the one-by-one renderers ---------------------------------------------
 
-// The steps escapeCount takes for a pixel with result n: the first eight one
-// by one, then whole blocks of eight up to the one that ended the search.
+// The steps escapeCount takes for a pixel with result n: the first block one
+// by one, then whole blocks up to the one that ended the search.
 long long planeSteps(int n, int limit) {
+    constexpr long long B = vortexa::BlockSteps;
     if (n == vortexa::EscapeBlack)
-        return limit <= 8 ? 8 : 8LL * ((limit + 7) / 8);
-    return n <= 8 ? n : 8LL * ((n + 7) / 8);
+        return limit <= B ? B : B * ((limit + B - 1) / B);
+    return n <= B ? n : B * ((n + B - 1) / B);
 }
 
 long long scalarPlane(const vortexa::PlanePicture& p, core::Bitmap& bitmap) {
@@ -83,7 +86,8 @@ void scalarNewton(const vortexa::NewtonPicture& p, core::Bitmap& bitmap) {
 // The Newton steps of a picture (newtonColour does not tell them): the same
 // step and root tests, only counted.
 long long newtonSteps(const vortexa::NewtonPicture& p) {
-    const double r = std::sqrt(3.0) * 0.5;
+    const double r = vortexa::NewtonRootIm;
+    const double tolerance = vortexa::RootTolerance;
     long long steps = 0;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
@@ -101,9 +105,9 @@ long long newtonSteps(const vortexa::NewtonPicture& p) {
                     a = re;
                     b = im;
                 }
-                if (std::sqrt((a - 1) * (a - 1) + b * b) < 1e-10 ||
-                    std::sqrt((a + 0.5) * (a + 0.5) + (b - r) * (b - r)) < 1e-10 ||
-                    std::sqrt((a + 0.5) * (a + 0.5) + (b + r) * (b + r)) < 1e-10)
+                if (std::sqrt((a - 1) * (a - 1) + b * b) < tolerance ||
+                    std::sqrt((a + 0.5) * (a + 0.5) + (b - r) * (b - r)) < tolerance ||
+                    std::sqrt((a + 0.5) * (a + 0.5) + (b + r) * (b + r)) < tolerance)
                     break;
             }
         }
@@ -113,16 +117,29 @@ long long newtonSteps(const vortexa::NewtonPicture& p) {
 
 // ---- the ceiling ------------------------------------------------------------
 
+// The ceiling on the instruction set the renderers use.
+bench::PeakResult planePeak(std::int64_t steps) {
+    switch (vortexa::activeInstructionSet()) {
+    case vortexa::InstructionSet::Avx512:
+        return bench::peakAvx512(steps);
+    case vortexa::InstructionSet::Avx2:
+        return bench::peakAvx2(steps);
+    case vortexa::InstructionSet::Sse2:
+        break;
+    }
+    return bench::peakSse2(steps);
+}
+
 // The bare step on every thread: `total` lane steps in all, as the seconds
 // they took.
 double peakTime(int threads, long long total) {
-    const int lanes = vortexa::planePeak(1).lanes;
+    const int lanes = planePeak(1).lanes;
     const std::int64_t steps = std::max<long long>(1, total / (std::int64_t(threads) * lanes));
     std::vector<std::thread> pool;
-    std::vector<vortexa::PeakResult> results(threads);
+    std::vector<bench::PeakResult> results(threads);
     const auto start = Clock::now();
     for (int i = 0; i < threads; ++i)
-        pool.emplace_back([&, i] { results[i] = vortexa::planePeak(steps); });
+        pool.emplace_back([&, i] { results[i] = planePeak(steps); });
     for (std::thread& th : pool)
         th.join();
     const double t = seconds(Clock::now() - start);

@@ -74,11 +74,6 @@ void Canvas::brushPixel(int x, int y) {
     mix(x, y, brushColour);
 }
 
-void Canvas::plot(int x, int y) {
-    dotPhase_ = 0;
-    penPixel(x, y);
-}
-
 void Canvas::moveTo(int x, int y) {
     penX_ = x;
     penY_ = y;

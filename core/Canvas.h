@@ -76,8 +76,6 @@ public:
     // vanishes) and, unless the brush is clear, inside with the brush.
     // Corners in any order; right and bottom edges excluded.
     void rectangle(int x1, int y1, int x2, int y2);
-    // One pixel in the pen's colour and mode (clipped).
-    void plot(int x, int y);
 
     // The union of everything changed since the last call, then empty.
     Rect takeChanged();

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -33,16 +32,6 @@ struct Outcome {
     std::optional<core::FloatError::Kind> fault;
 };
 
-std::optional<core::FloatError::Kind> faultOf(int flags) {
-    if (flags & FE_OVERFLOW)
-        return core::FloatError::Overflow;
-    if (flags & FE_DIVBYZERO)
-        return core::FloatError::ZeroDivide;
-    if (flags & FE_INVALID)
-        return core::FloatError::Invalid;
-    return std::nullopt;
-}
-
 // ---- the reference: one pixel after the other, with the per-pixel rules of
 // Render.h and a fault check after every line --------------------------------
 
@@ -62,7 +51,7 @@ Outcome referencePlane(const PlanePicture& p) {
         }
         re = re + stepX;
         im = p.view.YTo;
-        o.fault = faultOf(core::raisedFloatFlags());
+        o.fault = core::floatFault(core::raisedFloatFlags());
         if (o.fault)
             return o;
         o.lines.push_back(x);
@@ -79,7 +68,7 @@ Outcome referenceNewton(const NewtonPicture& p) {
             const double im = (p.view.CentreY - y) / p.view.SizeConstant;
             o.bitmap.setPixel(x, y, vortexa::newtonColour(re, im, p.maxIterations));
         }
-        o.fault = faultOf(core::raisedFloatFlags());
+        o.fault = core::floatFault(core::raisedFloatFlags());
         if (o.fault)
             return o;
         o.lines.push_back(y);

@@ -1,6 +1,7 @@
 #include "BatchRender.h"
 
 #include "Bmp.h"
+#include "ComputeFields.h"
 #include "Navigation.h"
 #include "NumberText.h"
 #include "ParallelRender.h"
@@ -45,32 +46,30 @@ private:
     char saved_;
 };
 
-double readNumber(const std::string& text) {
-    core::setDecimalSeparator(text.find(',') != std::string::npos ? ',' : '.');
+double readNumber(std::string_view text) {
+    core::setDecimalSeparator(text.find(',') != std::string_view::npos ? ',' : '.');
     return core::parseFloat(text);
 }
 
 // The values a window's Compute command would read from the file's texts.
-struct ComputeFields {
+struct ComputeValues {
     int maxIterations = 1;
     PlaneView plane;
     double juliaRe = 0, juliaIm = 0;
     NewtonView newton;
 };
 
-ComputeFields readFields(const FractalParams& p) {
-    ComputeFields f;
-    f.maxIterations = p.iterations;
-    f.plane.XFrom = readNumber(p.xFrom);
-    f.plane.YFrom = readNumber(p.yFrom);
-    f.plane.XTo = readNumber(p.xTo);
-    f.plane.YTo = readNumber(p.yTo);
-    f.juliaRe = readNumber(p.juliaRe);
-    f.juliaIm = readNumber(p.juliaIm);
-    f.newton.CentreX = readNumber(p.centreX);
-    f.newton.CentreY = readNumber(p.centreY);
-    f.newton.SizeConstant = core::Real48(readNumber(p.sizeConstant)).value();
-    return f;
+ComputeValues readFields(const FractalParams& p) {
+    ComputeValues v;
+    v.maxIterations = p.iterations;
+    core::Real48 sizeConstant;
+    readComputeFields({p.xFrom, p.yFrom, p.xTo, p.yTo, p.juliaRe, p.juliaIm, p.centreX, p.centreY,
+                       p.sizeConstant},
+                      {v.plane.XFrom, v.plane.YFrom, v.plane.XTo, v.plane.YTo, v.juliaRe, v.juliaIm,
+                       v.newton.CentreX, v.newton.CentreY, sizeConstant},
+                      readNumber);
+    v.newton.SizeConstant = sizeConstant.value();
+    return v;
 }
 
 // The window after its image took the new size: the fields rescaled, written
@@ -109,7 +108,7 @@ void renderParameterFile(const BatchOptions& options, const std::function<void(i
         core::TextReader reader = core::TextReader::open(options.input);
         return readParamFile(reader);
     });
-    const ComputeFields fields = about(options.input, [&] { return readFields(params); });
+    const ComputeValues fields = about(options.input, [&] { return readFields(params); });
     // Set lines are applied in order and a chosen set turns the others off:
     // the last chosen one wins.
     if (!params.mandelbrot && !params.julia && !params.newton)

@@ -1,11 +1,9 @@
 #include "ParallelRender.h"
 
 #include "FloatGuard.h"
-#include "RuntimeError.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cfenv>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -27,17 +25,6 @@ int threadCount() {
     if (n <= 0)
         n = int(std::thread::hardware_concurrency());
     return std::max(n, 1);
-}
-
-// A line that raised several faults reports the one that came first in
-// practice: an infinity (overflow or division by zero) precedes the invalid
-// operation that it later feeds.
-[[noreturn]] void throwFault(int flags) {
-    if (flags & FE_OVERFLOW)
-        throw core::FloatError(core::FloatError::Overflow);
-    if (flags & FE_DIVBYZERO)
-        throw core::FloatError(core::FloatError::ZeroDivide);
-    throw core::FloatError(core::FloatError::Invalid);
 }
 
 int takeFlags() {
@@ -148,7 +135,7 @@ public:
         for (std::thread& t : helpers)
             t.join();
         if (fault_ != 0)
-            throwFault(fault_);
+            core::throwForFloatFlags(fault_);
     }
 
 private:

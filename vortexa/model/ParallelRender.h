@@ -41,8 +41,8 @@ struct NewtonPicture {
 // Called on the calling thread with every line index in increasing order,
 // once the line is painted. A line that raised a floating-point fault and
 // every line after it are not reported; the paint then ends by throwing
-// core::FloatError for that line's fault (overflow before division by zero
-// before invalid operation), with every pixel painted.
+// core::FloatError for that line's fault (core::floatFault), with every
+// pixel painted.
 using LineDone = std::function<void(int line)>;
 
 // Paints rows [rowBegin, rowEnd) of the picture into sink.

@@ -3,6 +3,7 @@
 #include "ParallelRender.h"
 
 #include "FloatGuard.h"
+#include "RenderConstants.h"
 #include "TextFile.h"
 
 #include <cmath>
@@ -12,8 +13,6 @@ namespace vortexa {
 
 namespace {
 
-constexpr double EscapeRadiusSquared = 4.0;
-constexpr double RootTolerance = 1e-10;
 constexpr int ProgressEvery = 10;
 
 inline bool escaped(double a, double b) {
@@ -61,29 +60,29 @@ int escapeCount(double z0Re, double z0Im, double cRe, double cIm, int maxIterati
     double a = z0Re;
     double b = z0Im;
     int n = 0;
-    while (n < 8 && !escaped(a, b)) {
+    while (n < BlockSteps && !escaped(a, b)) {
         step(a, b, cRe, cIm);
         ++n;
     }
-    if (n < 8 || escaped(a, b))
+    if (n < BlockSteps || escaped(a, b))
         return n;
 
-    // Blocks of eight steps, tested only at their end.
+    // Blocks of steps, tested only at their end.
     double nextRe = a;
     double nextIm = b;
     while (n < maxIterations && !escaped(a, b)) {
         step(a, b, cRe, cIm);
         nextRe = a;
         nextIm = b;
-        for (int i = 1; i < 8; ++i)
+        for (int i = 1; i < BlockSteps; ++i)
             step(a, b, cRe, cIm);
-        n += 8;
+        n += BlockSteps;
     }
     if (n >= maxIterations)
         return EscapeBlack;
 
     // The escape lies inside the last block: redo it from its first step.
-    n -= 7;
+    n -= BlockSteps - 1;
     a = nextRe;
     b = nextIm;
     while (!escaped(a, b)) {
@@ -101,7 +100,7 @@ core::Colour escapeColour(int count, int maxIterations, core::Colour base) {
 }
 
 core::Colour newtonColour(double re, double im, int maxIterations) {
-    const double rootIm = std::sqrt(3.0) * 0.5;
+    const double rootIm = NewtonRootIm;
     double a = re;
     double b = im;
     int root = 0;

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 
+#include "ComputeFields.h"
 #include "ImageWidget.h"
 #include "Render.h"
 
@@ -13,17 +14,13 @@
 
 void TForm1::SpeedButton4Click() {
     MaxIterations = vortexa::iterationLimit(SpinEdit1->cleanText().toStdString());
-    // Each field takes its value as soon as its box is read: a bad box stops
-    // the command there and the fields read before it keep their new values.
-    XFrom = ReadNumber(Edit1);
-    YFrom = ReadNumber(Edit3);
-    XTo = ReadNumber(Edit2);
-    YTo = ReadNumber(Edit4);
-    JuliaRe = ReadNumber(Edit5);
-    JuliaIm = ReadNumber(Edit6);
-    CentreX = ReadNumber(Edit7);
-    CentreY = ReadNumber(Edit8);
-    SizeConstant = ReadNumber(Edit9);
+    // A bad box stops the command there; the fields read before it keep
+    // their new values.
+    auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
+    vortexa::readComputeFields(
+        {text(Edit1), text(Edit3), text(Edit2), text(Edit4), text(Edit5), text(Edit6), text(Edit7),
+         text(Edit8), text(Edit9)},
+        {XFrom, YFrom, XTo, YTo, JuliaRe, JuliaIm, CentreX, CentreY, SizeConstant});
     if (RadioButton1->isChecked())
         RenderMandelbrot();
     if (RadioButton2->isChecked())

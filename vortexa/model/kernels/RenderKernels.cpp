@@ -1,5 +1,6 @@
 #include "RenderKernels.h"
 
+#include "RenderConstants.h"
 #include "RenderKernelsTable.h"
 
 #include <atomic>
@@ -8,8 +9,6 @@
 namespace vortexa {
 
 namespace {
-
-constexpr double RootTolerance = 1e-10;
 
 bool supported(InstructionSet set) {
     switch (set) {
@@ -99,13 +98,8 @@ void paintPlaneBlock(const PlaneBlock& block, bool exact) {
 }
 
 void paintNewtonBlock(const NewtonBlock& block) {
-    static const kernels::NewtonConstants constants{std::sqrt(3.0) * 0.5,
-                                                    newtonRootDistanceSquared()};
+    static const kernels::NewtonConstants constants{NewtonRootIm, newtonRootDistanceSquared()};
     table().newton(block, constants);
-}
-
-PeakResult planePeak(std::int64_t steps) {
-    return table().peak(steps);
 }
 
 } // namespace vortexa

@@ -14,7 +14,6 @@
 #include "Canvas.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -64,18 +63,8 @@ struct NewtonBlock {
 void paintPlaneBlock(const PlaneBlock& block, bool exact);
 void paintNewtonBlock(const NewtonBlock& block);
 
-// The bare step z := z^2 + c on as many independent lanes as the plane kernel
-// keeps in flight, with no escape test: the ceiling the plane kernel is
-// measured against. Runs `steps` steps on every lane and returns a value
-// that depends on all of them (so the work cannot be dropped).
-struct PeakResult {
-    double checksum = 0;
-    int lanes = 0;
-};
-PeakResult planePeak(std::int64_t steps);
-
-// sqrt(d) < 1e-10 holds exactly when d < newtonRootDistanceSquared(), for
-// every double d >= 0: the kernels test the squared distance.
+// sqrt(d) < RootTolerance holds exactly when d < newtonRootDistanceSquared(),
+// for every double d >= 0: the kernels test the squared distance.
 double newtonRootDistanceSquared();
 
 } // namespace vortexa

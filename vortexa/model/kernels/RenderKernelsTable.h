@@ -15,7 +15,6 @@ struct NewtonConstants {
 struct Table {
     void (*plane)(const PlaneBlock& block, bool exact);
     void (*newton)(const NewtonBlock& block, const NewtonConstants& constants);
-    PeakResult (*peak)(std::int64_t steps);
 };
 
 extern const Table sse2Table;
