@@ -3,12 +3,12 @@
 // Every window starts in a temporary folder holding the shipped data files;
 // every dialog and box is scripted.
 
-#include "StartupFile.h"
 #include "Bmp.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "Platform.h"
+#include "StartupFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -372,6 +372,8 @@ TEST_F(Shell, LanguageFileEdgeCases) {
          "Second", "Nastavena čeština.", ""},
         {"ends right after an ID line", crlf({"0", "New"}) + "30", "New", "", "Nastavena čeština.",
          ""},
+        {"ends right after ID 0: caption and application title empty", "0", "", "Soubor",
+         "Nastavena čeština.", ""},
         {"empty file", "", "Vortexa", "Soubor", "Nastavena čeština.", ""},
         {"a bad ID line keeps the texts read before it", crlf({"0", "Half", "x", "y", "30", "z"}),
          "Half", "Soubor", "", "Invalid numeric input."},
