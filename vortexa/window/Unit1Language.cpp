@@ -3,10 +3,10 @@
 
 #include "Unit1.h"
 
-#include "TextFile.h"
 #include "Dialogs.h"
-#include "Platform.h"
 #include "Language.h"
+#include "Platform.h"
+#include "TextFile.h"
 #include "Unit2.h"
 
 #include <QAction>
@@ -256,13 +256,12 @@ void TForm1::LoadLanguageFile(const QString& FileName) {
             close();
         return;
     }
-    core::TextReader reader = core::TextReader::open(path);
-    const vortexa::LanguageFileContent content = vortexa::readLanguageFile(reader);
+    const vortexa::LanguageFileContent content = vortexa::loadLanguageFile(path);
     for (const vortexa::LanguageText& text : content.texts)
         applyText(*this, text.id, QString::fromStdString(text.text));
     // The texts read before a bad line stay; the error ends the handler.
     if (content.error)
-        throw *content.error;
+        std::rethrow_exception(content.error);
     SetStatus(Label10->text());
 }
 
