@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -435,6 +436,65 @@ TEST_F(Shell, SaveAfterStartupWritesTheDefaultView) {
     EXPECT_EQ(fileRequests.size(), 2u);
     EXPECT_EQ(readAll(file).left(4), QByteArray("77\r\n"));
     EXPECT_TRUE(boxes.empty());
+}
+
+// The spin edit takes any typed text; Compute and Save take the limit it
+// stands for, and Compute shows the limit it used.
+TEST_F(Shell, TypedIterationLimitIsTakenAsItStands) {
+    const struct {
+        const char* tag;
+        QString typed;
+        int limit;
+    } rows[] = {
+        {"above the range", "600", 500}, {"zero", "0", 1},
+        {"negative", "-5", 1},           {"not a number", "abc", 1},
+        {"in the range", "250", 250},    {"empty", "", 1},
+        {"the largest", "500", 500},     {"beyond 32 bits", "99999999999", 1},
+    };
+    startShown();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tag);
+        form->SpinEdit1->selectAll();
+        QTest::keyClick(form->SpinEdit1, Qt::Key_Backspace);
+        QTest::keyClicks(form->SpinEdit1, row.typed);
+        EXPECT_EQ(form->SpinEdit1->text(), row.typed) << "every keystroke is kept";
+
+        fileAnswers = {path("limit.vtx")};
+        form->Uloitjako1->trigger();
+        EXPECT_EQ(readAll(path("limit.vtx")).split('\r').front(), QByteArray::number(row.limit));
+        EXPECT_EQ(form->SpinEdit1->text(), row.typed) << "a save leaves the text";
+
+        form->SpeedButton4->click();
+        EXPECT_EQ(form->MaxIterations, row.limit);
+        EXPECT_EQ(form->SpinEdit1->text(), QString::number(row.limit));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shell, SpinEditArrowsStepWithinTheRange) {
+    const struct {
+        const char* tag;
+        int start;
+        Qt::Key key;
+        QString shown;
+    } rows[] = {
+        {"up", 30, Qt::Key_Up, "31"},
+        {"down", 30, Qt::Key_Down, "29"},
+        {"up at the top", 500, Qt::Key_Up, "500"},
+        {"down at the bottom", 1, Qt::Key_Down, "1"},
+    };
+    start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tag);
+        form->SpinEdit1->setValue(row.start);
+        QTest::keyClick(form->SpinEdit1, row.key);
+        EXPECT_EQ(form->SpinEdit1->text(), row.shown);
+    }
+    form->SpinEdit1->selectAll();
+    QTest::keyClicks(form->SpinEdit1, QStringLiteral("600"));
+    QTest::keyClick(form->SpinEdit1, Qt::Key_Up);
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("500"))
+        << "a typed text steps from its limit";
 }
 
 TEST_F(Shell, SavedViewComesBackWhenOpened) {

@@ -1,11 +1,11 @@
 #include "Unit1.h"
 
-#include "NumberText.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "MouseMove.h"
-#include "Platform.h"
 #include "Navigation.h"
+#include "NumberText.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "Unit1Icons.h"
 
@@ -20,7 +20,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -140,8 +139,7 @@ void TForm1::CreateControls() {
     RadioButton1->setChecked(true);
 
     GroupBox2 = place(new QGroupBox(QStringLiteral("Počet iterací"), Client), 403, 126, 132, 52);
-    SpinEdit1 = place(new QSpinBox(GroupBox2), 38, 20, 55, 22);
-    SpinEdit1->setRange(vortexa::MinIterations, vortexa::MaxIterationLimit);
+    SpinEdit1 = place(new vortexa::IterationEdit(GroupBox2), 38, 20, 55, 22);
     SpinEdit1->setValue(1);
 
     auto edit = [](QWidget* parent, int left, int top, int width, bool enabled) {

@@ -15,8 +15,9 @@
 //   Unit1View.cpp        About, link label, bar toggles
 
 #include "Canvas.h"
-#include "Real48.h"
 #include "Dialogs.h"
+#include "IterationEdit.h"
+#include "Real48.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -39,7 +40,6 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QRadioButton;
-class QSpinBox;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -91,7 +91,7 @@ public:
     QRadioButton* RadioButton2;
     QRadioButton* RadioButton3;
     QGroupBox* GroupBox2;
-    QSpinBox* SpinEdit1;
+    vortexa::IterationEdit* SpinEdit1;
     QGroupBox* GroupBox3;
     QLabel* Label1;
     QLineEdit* Edit1;

@@ -3,17 +3,16 @@
 #include "Unit1.h"
 
 #include "Bmp.h"
-#include "TextFile.h"
 #include "ImageWidget.h"
 #include "ParamFile.h"
 #include "Render.h"
+#include "TextFile.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSpinBox>
 
 namespace {
 
@@ -92,7 +91,7 @@ void TForm1::Uloit1Click() {
         return;
     }
     vortexa::FractalParams p;
-    p.iterations = vortexa::iterationLimit(SpinEdit1->cleanText().toStdString());
+    p.iterations = SpinEdit1->limit();
     p.juliaRe = text(Edit5);
     p.juliaIm = text(Edit6);
     p.mandelbrot = RadioButton1->isChecked();

@@ -12,7 +12,7 @@
 #include <QSpinBox>
 
 void TForm1::SpeedButton4Click() {
-    MaxIterations = vortexa::iterationLimit(SpinEdit1->cleanText().toStdString());
+    MaxIterations = SpinEdit1->takeLimit();
     // Each field takes its value as soon as its box is read: a bad box stops
     // the command there and the fields read before it keep their new values.
     XFrom = ReadNumber(Edit1);

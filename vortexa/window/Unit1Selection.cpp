@@ -2,9 +2,9 @@
 
 #include "Unit1.h"
 
-#include "RuntimeError.h"
 #include "ImageWidget.h"
 #include "Navigation.h"
+#include "RuntimeError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QSpinBox>
 
 #include <utility>
 

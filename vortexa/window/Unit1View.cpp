@@ -3,11 +3,11 @@
 #include "Unit1.h"
 
 #include "CodePage.h"
-#include "TextFile.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "Settings.h"
+#include "TextFile.h"
 #include "Unit2.h"
 
 #include <QAction>
