@@ -6,9 +6,9 @@
 #include "StartupFile.h"
 
 #include "Bmp.h"
-#include "TextFile.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
+#include "TextFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+using vortexa::TForm1;
+using vortexa::TForm2;
 
 struct Command {
     int status;
@@ -91,9 +94,8 @@ protected:
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         form = std::make_unique<TForm1>();
-        Form1 = form.get();
         about = std::make_unique<TForm2>(form.get());
-        Form2 = about.get();
+        form->SetAboutWindow(about.get());
         QDir::setCurrent(cwd);
         form->show();
         QCoreApplication::processEvents();

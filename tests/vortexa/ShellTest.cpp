@@ -42,6 +42,9 @@
 
 namespace {
 
+using vortexa::TForm1;
+using vortexa::TForm2;
+
 const char* const ShippedFiles[] = {"Vortexa.ini", "cestina.lng", "english.lng", "About.txt"};
 
 std::string crlf(const std::vector<std::string>& lines) {
@@ -104,9 +107,8 @@ protected:
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         form = std::make_unique<TForm1>();
-        Form1 = form.get();
         about = std::make_unique<TForm2>(form.get());
-        Form2 = about.get();
+        form->SetAboutWindow(about.get());
         QDir::setCurrent(cwd);
     }
 
@@ -283,7 +285,7 @@ std::vector<std::pair<int, std::function<QString(const TForm1&)>>> textTargets()
         {4, [](F f) { return f.Jazyk->title(); }},
         {5, [](F f) { return f.Npovda1->title(); }},
         {6, [](F f) { return f.Oprogramu1->text(); }},
-        {7, [](F) { return Form2->windowTitle(); }},
+        {7, [](F f) { return f.AboutWindow->windowTitle(); }},
         {7, [](F f) { return f.SpeedButton9->toolTip(); }},
         {8, [](F f) { return f.Uloit1->text(); }},
         {9, [](F f) { return f.Uloitjako1->text(); }},

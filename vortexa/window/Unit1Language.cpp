@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+namespace vortexa {
+
 namespace {
 
 // The fatal start-up messages are fixed: no language may be loaded yet.
@@ -25,7 +27,7 @@ const char* const NoLanguage = "Není definován žádný jazyk!!! Program bude 
 const char* const MissingLanguageFile =
     "Soubor obsahující jazyk neexistuje!!! Program bude ukončen.";
 
-std::array<QAction*, vortexa::LanguageSlotCount> languageItems(const TForm1& f) {
+std::array<QAction*, LanguageSlotCount> languageItems(const TForm1& f) {
     return {f.Jazyk1, f.Jazyk2, f.Jazyk3, f.Jazyk4, f.Jazyk5,
             f.Jazyk6, f.Jazyk7, f.Jazyk8, f.Jazyk9, f.Jazyk10};
 }
@@ -66,8 +68,8 @@ void applyText(TForm1& f, int id, const QString& t) {
         break;
     case 7:
         f.AboutCaption = t;
-        if (Form2)
-            Form2->setWindowTitle(t);
+        if (f.AboutWindow)
+            f.AboutWindow->setWindowTitle(t);
         f.SpeedButton9->setToolTip(t);
         break;
     case 8:
@@ -213,7 +215,7 @@ void applyText(TForm1& f, int id, const QString& t) {
 
 void chooseLanguage(TForm1& f, int slot) {
     const auto items = languageItems(f);
-    for (int i = 0; i < vortexa::LanguageSlotCount; ++i)
+    for (int i = 0; i < LanguageSlotCount; ++i)
         items[i]->setChecked(i + 1 == slot);
     f.LoadLanguageFile(f.LanguageFiles[slot]);
 }
@@ -228,10 +230,10 @@ void TForm1::ReadLanguageRegistry() {
         return;
     }
     core::TextReader reader = core::TextReader::open(path);
-    const vortexa::LanguageRegistry registry = vortexa::readLanguageRegistry(reader);
+    const LanguageRegistry registry = readLanguageRegistry(reader);
     const auto items = languageItems(*this);
-    for (int slot = 1; slot <= vortexa::LanguageSlotCount; ++slot) {
-        const vortexa::LanguageSlot& entry = registry.languages[slot - 1];
+    for (int slot = 1; slot <= LanguageSlotCount; ++slot) {
+        const LanguageSlot& entry = registry.languages[slot - 1];
         items[slot - 1]->setText(QString::fromStdString(entry.caption));
         items[slot - 1]->setVisible(entry.visible);
         LanguageFiles[slot] = QString::fromStdString(entry.file);
@@ -256,8 +258,8 @@ void TForm1::LoadLanguageFile(const QString& FileName) {
             close();
         return;
     }
-    const vortexa::LanguageFileContent content = vortexa::loadLanguageFile(path);
-    for (const vortexa::LanguageText& text : content.texts)
+    const LanguageFileContent content = loadLanguageFile(path);
+    for (const LanguageText& text : content.texts)
         applyText(*this, text.id, QString::fromStdString(text.text));
     // The texts read before a bad line stay; the error ends the handler.
     if (content.error)
@@ -295,3 +297,5 @@ void TForm1::Jazyk9Click() {
 void TForm1::Jazyk10Click() {
     chooseLanguage(*this, 10);
 }
+
+} // namespace vortexa

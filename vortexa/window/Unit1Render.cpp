@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+namespace vortexa {
+
 void TForm1::SpeedButton4Click() {
     MaxIterations = SpinEdit1->takeLimit();
     // Each field takes its value as soon as its box is read: a bad box stops
@@ -81,3 +83,5 @@ void TForm1::FinishRender() {
     Gauge1->setValue(100);
     Gauge1->repaint();
 }
+
+} // namespace vortexa

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QListWidget>
 
+namespace vortexa {
+
 namespace {
 
 // Moves the controls below the tool bar by dy and makes the picture frame
@@ -48,15 +50,15 @@ void TForm1::Oprogramu1Click() {
         return;
     }
     core::TextReader reader = core::TextReader::open(path);
-    Form2->ListBox1->clear();
+    AboutWindow->ListBox1->clear();
     while (!reader.eof())
-        Form2->ListBox1->addItem(QString::fromStdString(core::decodeAnsi(reader.readLine())));
-    Form2->ShowModal();
+        AboutWindow->ListBox1->addItem(QString::fromStdString(core::decodeAnsi(reader.readLine())));
+    AboutWindow->ShowModal();
 }
 
 void TForm1::Label12Click() {
     Label12->setRed(false);
-    ui::OpenLink(QString::fromUtf8(vortexa::settings::CreditTarget));
+    ui::OpenLink(QString::fromUtf8(settings::CreditTarget));
 }
 
 void TForm1::Label12MouseMove() {
@@ -96,3 +98,5 @@ void TForm1::Zobrazit2Click() {
     }
     FormResize();
 }
+
+} // namespace vortexa

@@ -13,11 +13,12 @@ namespace ui {
 class LinkLabel;
 }
 
+namespace vortexa {
+
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
-    ~TForm2() override;
 
     static constexpr int DesignClientWidth = 300;
     static constexpr int DesignClientHeight = 400;
@@ -53,4 +54,4 @@ private:
     void OpenLink(const QString& target);
 };
 
-extern TForm2* Form2;
+} // namespace vortexa
