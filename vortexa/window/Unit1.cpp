@@ -221,7 +221,7 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateMenus() {
     MainMenu1 = menuBar();
-    auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
+    auto item = [](QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
         auto* a = menu->addAction(caption);
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);

@@ -123,23 +123,19 @@ void TForm2::HighlightLink(const ui::LinkLabel* hovered) {
         link->setRed(link == hovered);
 }
 
-void TForm2::OpenLink(const QString& target) {
-    ui::OpenLink(target);
-}
-
 void TForm2::Label3Click() {
     HighlightLink(nullptr);
-    OpenLink(QString::fromUtf8(settings::MakerWebTarget));
+    ui::OpenLink(QString::fromUtf8(settings::MakerWebTarget));
 }
 
 void TForm2::Label4Click() {
     HighlightLink(nullptr);
-    OpenLink(QStringLiteral("mailto:") + QString::fromUtf8(settings::MakerEmail));
+    ui::OpenLink(QStringLiteral("mailto:") + QString::fromUtf8(settings::MakerEmail));
 }
 
 void TForm2::Label5Click() {
     HighlightLink(nullptr);
-    OpenLink(QString::fromUtf8(settings::CreditTarget));
+    ui::OpenLink(QString::fromUtf8(settings::CreditTarget));
 }
 
 void TForm2::Label3MouseMove() {
