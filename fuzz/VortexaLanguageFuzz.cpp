@@ -5,6 +5,7 @@
 #include "Language.h"
 
 #include "CodePage.h"
+#include "RuntimeError.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -23,7 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const vortexa::LanguageText& text : content.texts)
         if (!core::isValidUtf8(text.text))
             std::abort();
-    if (content.error && content.error->code() != core::InOutError::InvalidNumericInput)
-        std::abort();
+    if (content.error) {
+        try {
+            std::rethrow_exception(content.error);
+        } catch (const core::InOutError& error) {
+            if (error.code() != core::InOutError::InvalidNumericInput)
+                std::abort();
+        }
+    }
     return 0;
 }

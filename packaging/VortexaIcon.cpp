@@ -9,5 +9,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     if (argc != 2)
         return 2;
-    return exportIcon(vortexaIcon(), QString::fromLocal8Bit(argv[1]), QStringLiteral("vortexa"));
+    return exportIcon(vortexa::vortexaIcon(), QString::fromLocal8Bit(argv[1]),
+                      QStringLiteral("vortexa"));
 }

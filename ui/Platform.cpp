@@ -15,6 +15,11 @@ QString& title() {
     static QString value;
     return value;
 }
+// An empty title is a title too: only a title never set falls back.
+bool& titleSet() {
+    static bool value = false;
+    return value;
+}
 } // namespace
 
 void initDecimalSeparatorFromLocale() {
@@ -31,13 +36,14 @@ void applyDesignFont(QWidget* widget, int pixelSize) {
 }
 
 QString applicationTitle() {
-    if (!title().isEmpty())
+    if (titleSet())
         return title();
     return QCoreApplication::applicationName();
 }
 
 void setApplicationTitle(const QString& value) {
     title() = value;
+    titleSet() = true;
     // Not the display name: on X11 and Wayland Qt appends that to every
     // window title, which would change the programs' captions and box titles.
     QCoreApplication::setApplicationName(value);

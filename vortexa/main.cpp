@@ -10,18 +10,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ui::initDecimalSeparatorFromLocale();
     ui::setApplicationTitle(QStringLiteral("Vortexa"));
-    QApplication::setWindowIcon(vortexaIcon());
+    QApplication::setWindowIcon(vortexa::vortexaIcon());
 
-    TForm1 form1;
-    Form1 = &form1;
-    TForm2 form2(&form1);
-    Form2 = &form2;
+    vortexa::TForm1 form1;
+    vortexa::TForm2 form2(&form1);
+    form1.SetAboutWindow(&form2);
 
     const QRect screen = form1.screen()->availableGeometry();
     form1.move(screen.center() - form1.rect().center());
     form1.show();
-    const int result = app.exec();
-    Form2 = nullptr;
-    Form1 = nullptr;
-    return result;
+    return app.exec();
 }

@@ -31,9 +31,16 @@ struct LanguageTexts {
     std::exception_ptr error;
 };
 
-// Texts are decoded to UTF-8 (core::decodeAnsi). Never throws a run-time
-// error: it is returned in LanguageTexts::error.
+// Reads ID lines (a whole number; blanks, tabs and empty lines before it
+// skipped, the rest of its line ignored) each followed by a text line taken
+// whole and decoded to UTF-8 (core::decodeAnsi). The end of the file, as for
+// Vortexa's language files: a file that ends right after an ID line gives
+// that ID an empty text; blank lines after the last pair make no pair. An ID
+// line that is not a number stops the reading with InvalidNumericInput.
+// Never throws a run-time error: it is returned in LanguageTexts::error.
 LanguageTexts readLanguageTexts(core::TextReader& reader);
+// Opens the file and reads it; an error opening it (FileNotFound, ...) is
+// returned like a reading error.
 LanguageTexts loadLanguageFile(const std::string& path);
 
 } // namespace linoria

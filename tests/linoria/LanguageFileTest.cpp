@@ -62,6 +62,8 @@ TEST(LanguageFile, ReadsPairsAsTheFormatSays) {
          "&Info",
          {}},
         {"a file ending right after an ID line gives an empty text", "1000\r\nm1\r\n6", 6, "", {}},
+        {"a file ending after an ID line and its line end", "3\r\n&Info\r\n6\r\n", 6, "", {}},
+        {"Ctrl-Z right after an ID line", "6\x1a", 6, "", {}},
         {"a lone CR ends a line", "4\rhint\r1000\rm\r", 4, "hint", {"m"}},
         {"Windows-1250 text is decoded", "17\r\nE&lipsa \x9A\xE8\r\n", 17, "E&lipsa šč", {}},
         {"an ID the file leaves out stays unset", "2\r\nflag\r\n", 1, "<unset>", {}},

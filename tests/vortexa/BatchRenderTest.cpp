@@ -33,6 +33,9 @@
 
 namespace {
 
+using vortexa::TForm1;
+using vortexa::TForm2;
+
 struct Command {
     int status;
     std::string messages;
@@ -92,9 +95,8 @@ protected:
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         form = std::make_unique<TForm1>();
-        Form1 = form.get();
         about = std::make_unique<TForm2>(form.get());
-        Form2 = about.get();
+        form->SetAboutWindow(about.get());
         QDir::setCurrent(cwd);
         form->show();
         QCoreApplication::processEvents();

@@ -3,9 +3,10 @@
 // LF-only line ends. A refused parameter file gives nothing to apply; a
 // language file keeps exactly the pairs before its error.
 
-#include "StartupFile.h"
+#include "ErrorCode.h"
 #include "Language.h"
 #include "ParamFile.h"
+#include "StartupFile.h"
 
 #include "RuntimeError.h"
 #include "TextFile.h"
@@ -118,9 +119,9 @@ TEST(HostileLanguageFile, KeepsThePairsBeforeAnyError) {
         SCOPED_TRACE(row.tag);
         core::TextReader reader = core::TextReader::fromBytes(row.bytes);
         const vortexa::LanguageFileContent content = vortexa::readLanguageFile(reader);
-        EXPECT_EQ(content.error.has_value(), row.invalid);
+        EXPECT_EQ(bool(content.error), row.invalid);
         if (content.error) {
-            EXPECT_EQ(content.error->code(), core::InOutError::InvalidNumericInput);
+            EXPECT_EQ(errorCode(content.error), core::InOutError::InvalidNumericInput);
         }
         ASSERT_EQ(content.texts.size(), row.pairs);
         if (row.pairs > 0) {

@@ -1,4 +1,5 @@
 #include "Language.h"
+#include "ErrorCode.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ std::string describe(const vortexa::LanguageFileContent& content) {
     for (const auto& t : content.texts)
         out += std::to_string(t.id) + "=[" + t.text + "]";
     if (content.error)
-        out += " error " + std::to_string(content.error->code());
+        out += " error " + std::to_string(errorCode(content.error));
     return out;
 }
 
@@ -143,6 +144,8 @@ TEST(LanguageFile, PairsInFileOrder) {
         {"empty file", "", ""},
         {"ends right after an ID line", "0\r\nX\r\n32", "0=[X]32=[]"},
         {"ends after an ID line with its CR LF", "32\r\n", "32=[]"},
+        {"ends right after ID 0", "0", "0=[]"},
+        {"Ctrl-Z right after an ID line", "0\r\nX\r\n7\x1a", "0=[X]7=[]"},
         {"blanks and empty lines before the ID skipped, rest of the ID line ignored",
          "\r\n  \r\n\t 5 comment here\r\n&Help \r\n", "5=[&Help ]"},
         {"text lines are taken whole", crlf({"1", "  two  blanks  "}), "1=[  two  blanks  ]"},
@@ -167,6 +170,13 @@ TEST(LanguageFile, PairsInFileOrder) {
     }
 }
 
+TEST(LanguageFile, AMissingFileIsFileNotFound) {
+    const vortexa::LanguageFileContent content =
+        vortexa::loadLanguageFile("/nonexistent-folder/english.lng");
+    EXPECT_EQ(errorCode(content.error), core::InOutError::FileNotFound);
+    EXPECT_TRUE(content.texts.empty());
+}
+
 // Every language the program ships gives every text of the window its own
 // wording: no ID missing or left empty, none given twice.
 TEST(LanguageFile, ShippedLanguagesAreComplete) {
@@ -175,7 +185,7 @@ TEST(LanguageFile, ShippedLanguagesAreComplete) {
         SCOPED_TRACE(name);
         core::TextReader reader = core::TextReader::open(std::string(VORTEXA_DATA_DIR "/") + name);
         const vortexa::LanguageFileContent content = vortexa::readLanguageFile(reader);
-        EXPECT_FALSE(content.error.has_value());
+        EXPECT_FALSE(content.error);
         std::map<int, int> seen;
         for (const vortexa::LanguageText& t : content.texts) {
             ++seen[t.id];

@@ -4,10 +4,10 @@
 // left behind, the error box names the failure, and the next save works.
 
 #include "Bmp.h"
-#include "TextFile.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
 #include "ParamFile.h"
+#include "TextFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -31,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+using vortexa::TForm1;
+using vortexa::TForm2;
 
 enum class Fault { DiskFull, MissingFolder, FolderInTheWay };
 
@@ -102,9 +105,8 @@ protected:
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         form = std::make_unique<TForm1>();
-        Form1 = form.get();
         about = std::make_unique<TForm2>(form.get());
-        Form2 = about.get();
+        form->SetAboutWindow(about.get());
         QDir::setCurrent(cwd);
         form->show();
         QCoreApplication::processEvents();

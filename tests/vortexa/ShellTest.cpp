@@ -3,12 +3,12 @@
 // Every window starts in a temporary folder holding the shipped data files;
 // every dialog and box is scripted.
 
-#include "StartupFile.h"
 #include "Bmp.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "Platform.h"
+#include "StartupFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -40,6 +41,9 @@
 #include <vector>
 
 namespace {
+
+using vortexa::TForm1;
+using vortexa::TForm2;
 
 const char* const ShippedFiles[] = {"Vortexa.ini", "cestina.lng", "english.lng", "About.txt"};
 
@@ -103,9 +107,8 @@ protected:
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         form = std::make_unique<TForm1>();
-        Form1 = form.get();
         about = std::make_unique<TForm2>(form.get());
-        Form2 = about.get();
+        form->SetAboutWindow(about.get());
         QDir::setCurrent(cwd);
     }
 
@@ -282,7 +285,7 @@ std::vector<std::pair<int, std::function<QString(const TForm1&)>>> textTargets()
         {4, [](F f) { return f.Jazyk->title(); }},
         {5, [](F f) { return f.Npovda1->title(); }},
         {6, [](F f) { return f.Oprogramu1->text(); }},
-        {7, [](F) { return Form2->windowTitle(); }},
+        {7, [](F f) { return f.AboutWindow->windowTitle(); }},
         {7, [](F f) { return f.SpeedButton9->toolTip(); }},
         {8, [](F f) { return f.Uloit1->text(); }},
         {9, [](F f) { return f.Uloitjako1->text(); }},
@@ -372,6 +375,8 @@ TEST_F(Shell, LanguageFileEdgeCases) {
          "Second", "Nastavena čeština.", ""},
         {"ends right after an ID line", crlf({"0", "New"}) + "30", "New", "", "Nastavena čeština.",
          ""},
+        {"ends right after ID 0: caption and application title empty", "0", "", "Soubor",
+         "Nastavena čeština.", ""},
         {"empty file", "", "Vortexa", "Soubor", "Nastavena čeština.", ""},
         {"a bad ID line keeps the texts read before it", crlf({"0", "Half", "x", "y", "30", "z"}),
          "Half", "Soubor", "", "Invalid numeric input."},
@@ -433,6 +438,65 @@ TEST_F(Shell, SaveAfterStartupWritesTheDefaultView) {
     EXPECT_EQ(fileRequests.size(), 2u);
     EXPECT_EQ(readAll(file).left(4), QByteArray("77\r\n"));
     EXPECT_TRUE(boxes.empty());
+}
+
+// The spin edit takes any typed text; Compute and Save take the limit it
+// stands for, and Compute shows the limit it used.
+TEST_F(Shell, TypedIterationLimitIsTakenAsItStands) {
+    const struct {
+        const char* tag;
+        QString typed;
+        int limit;
+    } rows[] = {
+        {"above the range", "600", 500}, {"zero", "0", 1},
+        {"negative", "-5", 1},           {"not a number", "abc", 1},
+        {"in the range", "250", 250},    {"empty", "", 1},
+        {"the largest", "500", 500},     {"beyond 32 bits", "99999999999", 1},
+    };
+    startShown();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tag);
+        form->SpinEdit1->selectAll();
+        QTest::keyClick(form->SpinEdit1, Qt::Key_Backspace);
+        QTest::keyClicks(form->SpinEdit1, row.typed);
+        EXPECT_EQ(form->SpinEdit1->text(), row.typed) << "every keystroke is kept";
+
+        fileAnswers = {path("limit.vtx")};
+        form->Uloitjako1->trigger();
+        EXPECT_EQ(readAll(path("limit.vtx")).split('\r').front(), QByteArray::number(row.limit));
+        EXPECT_EQ(form->SpinEdit1->text(), row.typed) << "a save leaves the text";
+
+        form->SpeedButton4->click();
+        EXPECT_EQ(form->MaxIterations, row.limit);
+        EXPECT_EQ(form->SpinEdit1->text(), QString::number(row.limit));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Shell, SpinEditArrowsStepWithinTheRange) {
+    const struct {
+        const char* tag;
+        int start;
+        Qt::Key key;
+        QString shown;
+    } rows[] = {
+        {"up", 30, Qt::Key_Up, "31"},
+        {"down", 30, Qt::Key_Down, "29"},
+        {"up at the top", 500, Qt::Key_Up, "500"},
+        {"down at the bottom", 1, Qt::Key_Down, "1"},
+    };
+    start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tag);
+        form->SpinEdit1->setValue(row.start);
+        QTest::keyClick(form->SpinEdit1, row.key);
+        EXPECT_EQ(form->SpinEdit1->text(), row.shown);
+    }
+    form->SpinEdit1->selectAll();
+    QTest::keyClicks(form->SpinEdit1, QStringLiteral("600"));
+    QTest::keyClick(form->SpinEdit1, Qt::Key_Up);
+    EXPECT_EQ(form->SpinEdit1->text(), QStringLiteral("500"))
+        << "a typed text steps from its limit";
 }
 
 TEST_F(Shell, SavedViewComesBackWhenOpened) {

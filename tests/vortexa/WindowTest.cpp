@@ -1,8 +1,8 @@
-#include "NumberText.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "Navigation.h"
+#include "NumberText.h"
 #include "Unit1.h"
 
 #include <QAction>
@@ -23,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using vortexa::TForm1;
 
 // A main window with every box scripted and recorded.
 class Window : public ::testing::Test {

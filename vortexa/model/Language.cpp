@@ -58,12 +58,24 @@ LanguageFileContent readLanguageFile(core::TextReader& reader) {
             break;
         std::int32_t id = 0;
         if (!core::parseInteger32(token, id)) {
-            content.error = core::InOutError(core::InOutError::InvalidNumericInput);
+            content.error =
+                std::make_exception_ptr(core::InOutError(core::InOutError::InvalidNumericInput));
             break;
         }
         content.texts.push_back({id, core::decodeAnsi(reader.readLine())});
     }
     return content;
+}
+
+LanguageFileContent loadLanguageFile(const std::string& path) {
+    try {
+        core::TextReader reader = core::TextReader::open(path);
+        return readLanguageFile(reader);
+    } catch (const core::RuntimeError&) {
+        LanguageFileContent content;
+        content.error = std::current_exception();
+        return content;
+    }
 }
 
 } // namespace vortexa

@@ -7,7 +7,7 @@
 #include "TextFile.h"
 
 #include <array>
-#include <optional>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -42,19 +42,25 @@ struct LanguageText {
     std::string text; // UTF-8
 };
 
-// The pairs of a language file in file order, and the error that stopped the
-// reading, if any. The pairs read before an error are still meant to be
-// applied, so the error travels as a value next to them.
+// The pairs of a language file in file order, and the run-time error that
+// stopped the reading (null when the file was read to its end). The pairs
+// read before an error are still meant to be applied, so the error travels
+// as a value next to them; the window rethrows it after applying them.
+// Linoria's language files report their errors the same way.
 struct LanguageFileContent {
     std::vector<LanguageText> texts;
-    std::optional<core::InOutError> error;
+    std::exception_ptr error;
 };
 
 // Reads ID lines (a whole number; blanks and empty lines before it skipped,
 // the rest of its line ignored) each followed by a text line taken whole.
-// A file that ends right after an ID line gives that ID an empty text; blank
-// lines at the very end make no pair. An ID line that is not a number stops
-// the reading with InvalidNumericInput.
+// The end of the file, as for Linoria's language files: a file that ends
+// right after an ID line gives that ID an empty text; blank lines after the
+// last pair make no pair. An ID line that is not a number stops the reading
+// with InvalidNumericInput. Never throws a run-time error.
 LanguageFileContent readLanguageFile(core::TextReader& reader);
+// Opens the file and reads it; an error opening it (FileNotFound, ...) is
+// returned like a reading error.
+LanguageFileContent loadLanguageFile(const std::string& path);
 
 } // namespace vortexa

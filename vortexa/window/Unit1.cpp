@@ -1,13 +1,14 @@
 #include "Unit1.h"
 
-#include "NumberText.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "MouseMove.h"
-#include "Platform.h"
 #include "Navigation.h"
+#include "NumberText.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "Unit1Icons.h"
+#include "Unit2.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,11 +21,10 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
-TForm1* Form1 = nullptr;
+namespace vortexa {
 
 namespace {
 
@@ -71,8 +71,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() {
     // The focus moves while the controls go away; this window no longer listens.
     disconnect(qApp, nullptr, this, nullptr);
-    if (Form1 == this)
-        Form1 = nullptr;
+}
+
+void TForm1::SetAboutWindow(TForm2* about) {
+    AboutWindow = about;
+    AboutWindow->setWindowTitle(AboutCaption);
 }
 
 void TForm1::CreateControls() {
@@ -97,23 +100,23 @@ void TForm1::CreateControls() {
         b->setToolTip(hint);
         return b;
     };
-    ToolButton1 = separator(0, 2, false);
+    separator(0, 2, false);
     SpeedButton1 = button(2, SpeedIcon::Open, QStringLiteral("Otevřít"));
-    ToolButton2 = separator(30, 2, false);
+    separator(30, 2, false);
     SpeedButton2 = button(32, SpeedIcon::Save, QStringLiteral("Uložit"));
-    ToolButton3 = separator(60, 2, false);
+    separator(60, 2, false);
     SpeedButton3 = button(62, SpeedIcon::SaveBitmap, QStringLiteral("Uložit jako BMP"));
-    ToolButton4 = separator(90, 8, true);
+    separator(90, 8, true);
     SpeedButton4 = button(98, SpeedIcon::Compute, QStringLiteral("Výpočet"));
-    ToolButton5 = separator(126, 2, false);
+    separator(126, 2, false);
     SpeedButton5 = button(128, SpeedIcon::Reset, QStringLiteral("Původní hodnoty"));
-    ToolButton7 = separator(156, 8, true);
+    separator(156, 8, true);
     SpeedButton6 = button(164, SpeedIcon::ZoomIn, QStringLiteral("Zvětšit"));
-    ToolButton6 = separator(192, 2, false);
+    separator(192, 2, false);
     SpeedButton7 = button(194, SpeedIcon::ZoomOut, QStringLiteral("Zmenšit"));
-    ToolButton8 = separator(222, 8, true);
+    separator(222, 8, true);
     SpeedButton9 = button(230, SpeedIcon::About, QStringLiteral("O programu"));
-    ToolButton9 = separator(258, 2, false);
+    separator(258, 2, false);
     SpeedButton8 = button(260, SpeedIcon::Exit, QStringLiteral("Konec"));
     ToolButton10 = separator(288, 52, false);
     Gauge1 = place(new QProgressBar(ToolBar1), 340, 2, 200, ButtonSize);
@@ -140,8 +143,7 @@ void TForm1::CreateControls() {
     RadioButton1->setChecked(true);
 
     GroupBox2 = place(new QGroupBox(QStringLiteral("Počet iterací"), Client), 403, 126, 132, 52);
-    SpinEdit1 = place(new QSpinBox(GroupBox2), 38, 20, 55, 22);
-    SpinEdit1->setRange(vortexa::MinIterations, vortexa::MaxIterationLimit);
+    SpinEdit1 = place(new IterationEdit(GroupBox2), 38, 20, 55, 22);
     SpinEdit1->setValue(1);
 
     auto edit = [](QWidget* parent, int left, int top, int width, bool enabled) {
@@ -181,7 +183,7 @@ void TForm1::CreateControls() {
     GroupBox6->hide();
 
     Label12 = place(new ui::LinkLabel(Client), 398, 415, 138, 13);
-    Label12->setText(QString::fromUtf8(vortexa::settings::CreditText));
+    Label12->setText(QString::fromUtf8(settings::CreditText));
     Label12->setToolTip(Label12->text());
 
     StatusBar1 = place(new QLabel(Client), 0, DesignClientHeight - StatusBarHeight,
@@ -219,7 +221,7 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateMenus() {
     MainMenu1 = menuBar();
-    auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
+    auto item = [](QMenu* menu, const QString& caption, const QKeySequence& shortcut = {}) {
         auto* a = menu->addAction(caption);
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -236,12 +238,12 @@ void TForm1::CreateMenus() {
     Uloit1 = item(Soubor1, QStringLiteral("&Uložit          "), QKeySequence(Qt::CTRL | Qt::Key_S));
     Uloitjako1 = item(Soubor1, QStringLiteral("Uložit j&ako..."));
     UloitjakoBMP1 = item(Soubor1, QStringLiteral("Uložit jako &BMP"));
-    N1 = Soubor1->addSeparator();
+    Soubor1->addSeparator();
     Konec1 = item(Soubor1, QStringLiteral("&Konec"));
 
     Nastaven1 = MainMenu1->addMenu(QStringLiteral("Nas&tavení"));
     Pocitat1 = check(item(Nastaven1, QStringLiteral("&Počítat množinu ihned")), true);
-    N2 = Nastaven1->addSeparator();
+    Nastaven1->addSeparator();
     Jazyk = Nastaven1->addMenu(QStringLiteral("&Jazyk"));
     QAction** languageItems[] = {&Jazyk1, &Jazyk2, &Jazyk3, &Jazyk4, &Jazyk5,
                                  &Jazyk6, &Jazyk7, &Jazyk8, &Jazyk9, &Jazyk10};
@@ -254,7 +256,7 @@ void TForm1::CreateMenus() {
     Pkazy1 = MainMenu1->addMenu(QStringLiteral("&Příkazy"));
     Vpoet1 = item(Pkazy1, QStringLiteral("&Výpočet"));
     Pvodn1 = item(Pkazy1, QStringLiteral("&Původní hodnoty"));
-    N3 = Pkazy1->addSeparator();
+    Pkazy1->addSeparator();
     Zoom1 = item(Pkazy1, QStringLiteral("Zvětšit"), QKeySequence(Qt::Key_Insert));
     Zoom2 = item(Pkazy1, QStringLiteral("Zmenšit"), QKeySequence(Qt::Key_Delete));
 
@@ -354,7 +356,7 @@ void TForm1::BindHandlers() {
         ui::onMouseMove(w, [this](int, int) { ui::guarded(this, [this] { FormMouseMove(); }); });
 
     // Edit5Exit and Edit6Exit follow the focus, not the end of editing.
-    connect(qApp, &QApplication::focusChanged, this, &TForm1::OnFocusChanged);
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::FollowFocus);
     // The menu's shortcuts win over the edit boxes' own use of the keys, as
     // on the platform the program comes from (Del zooms out even while an
     // edit box has the focus).
@@ -362,7 +364,7 @@ void TForm1::BindHandlers() {
                        static_cast<QWidget*>(SpinEdit1)})
         w->installEventFilter(this);
     Client->installEventFilter(this);
-    connect(SpringBackTimer, &QTimer::timeout, this, &TForm1::SpringBack);
+    connect(SpringBackTimer, &QTimer::timeout, this, &TForm1::RestoreDesignSize);
 }
 
 // ---- Start-up and closing --------------------------------------------------
@@ -388,16 +390,14 @@ void TForm1::FormCreate() {
 void TForm1::SetDefaults() {
     const int w = Image1->width();
     const int h = Image1->height();
-    AspectRatio = vortexa::aspectRatioOf(w, h);
-    const vortexa::NewtonView newton = vortexa::defaultNewtonView(w, h);
+    AspectRatio = aspectRatioOf(w, h);
+    const NewtonView newton = defaultNewtonView(w, h);
     SizeConstant = newton.SizeConstant;
     XFrom = YFrom = XTo = YTo = 0;
-    PointRe = PointIm = NextRe = NextIm = TempRe = TempIm = ZRe = ZIm = 0;
-    StepX = StepY = 0;
     JuliaRe = 0;
     JuliaIm = -0.76;
     SpinEdit1->setValue(30);
-    SetPlaneView(vortexa::defaultPlaneView(AspectRatio));
+    SetPlaneView(defaultPlaneView(AspectRatio));
     WriteNumber(Edit5, JuliaRe);
     WriteNumber(Edit6, JuliaIm);
     MaxIterations = 30;
@@ -449,7 +449,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
 
 // ---- Helpers -----------------------------------------------------------------
 
-void TForm1::SetPlaneView(const vortexa::PlaneView& view) {
+void TForm1::SetPlaneView(const PlaneView& view) {
     XFrom = view.XFrom;
     YFrom = view.YFrom;
     XTo = view.XTo;
@@ -460,7 +460,7 @@ void TForm1::SetPlaneView(const vortexa::PlaneView& view) {
     WriteNumber(Edit4, YTo);
 }
 
-void TForm1::SetNewtonView(const vortexa::NewtonView& view) {
+void TForm1::SetNewtonView(const NewtonView& view) {
     CentreX = view.CentreX;
     CentreY = view.CentreY;
     SizeConstant = view.SizeConstant;
@@ -486,3 +486,5 @@ double TForm1::ReadNumber(const QLineEdit* edit) {
 void TForm1::SetStatus(const QString& text) {
     StatusBar1->setText(text);
 }
+
+} // namespace vortexa

@@ -4,6 +4,11 @@
 // are the document; the edit boxes are the authoritative copy of the view, and
 // the Compute command reads them back before every render.
 //
+// Controls keep the names of the window's design (language files, tests and
+// the status hints address them by these names); each one's comment says what
+// the user sees. Czech captions are the design's; every language file
+// replaces them.
+//
 // The class is split over several sources by concern:
 //   Unit1.cpp            construction of the controls, start-up, closing
 //   Unit1Render.cpp      the Compute command and the three renderers
@@ -15,8 +20,9 @@
 //   Unit1View.cpp        About, link label, bar toggles
 
 #include "Canvas.h"
-#include "Real48.h"
 #include "Dialogs.h"
+#include "IterationEdit.h"
+#include "Real48.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -24,11 +30,6 @@
 #include <QString>
 
 #include <array>
-
-namespace vortexa {
-struct PlaneView;
-struct NewtonView;
-} // namespace vortexa
 
 class QAction;
 class QFrame;
@@ -39,7 +40,6 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QRadioButton;
-class QSpinBox;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -48,6 +48,12 @@ namespace ui {
 class ImageWidget;
 class LinkLabel;
 } // namespace ui
+
+namespace vortexa {
+
+struct PlaneView;
+struct NewtonView;
+class TForm2;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -60,136 +66,132 @@ public:
     static constexpr int DesignClientWidth = 540;
     static constexpr int DesignClientHeight = 452;
 
-    // ---- Controls (design names) ----------------------------------------
-    QWidget* Client;   // the client area below the menu bar
-    QWidget* ToolBar1; // children placed left to right as on a tool bar
-    QFrame* ToolButton1;
-    QToolButton* SpeedButton1;
-    QFrame* ToolButton2;
-    QToolButton* SpeedButton2;
-    QFrame* ToolButton3;
-    QToolButton* SpeedButton3;
-    QFrame* ToolButton4;
-    QToolButton* SpeedButton4;
-    QFrame* ToolButton5;
-    QToolButton* SpeedButton5;
-    QFrame* ToolButton7;
-    QToolButton* SpeedButton6;
-    QFrame* ToolButton6;
-    QToolButton* SpeedButton7;
-    QFrame* ToolButton8;
-    QToolButton* SpeedButton9;
-    QFrame* ToolButton9;
-    QToolButton* SpeedButton8;
-    QFrame* ToolButton10; // spacer that pushes Gauge1 to the right end
-    QProgressBar* Gauge1;
-    QFrame* Bevel1;
-    QFrame* Bevel2;
-    ui::ImageWidget* Image1;
-    QGroupBox* GroupBox1;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QGroupBox* GroupBox2;
-    QSpinBox* SpinEdit1;
-    QGroupBox* GroupBox3;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QLabel* Label2;
-    QLineEdit* Edit2;
-    QLabel* Label3;
-    QLineEdit* Edit3;
-    QLabel* Label4;
-    QLineEdit* Edit4;
-    QGroupBox* GroupBox4;
-    QLineEdit* Edit5;
-    QLabel* Label6;
-    QLineEdit* Edit6;
-    QLabel* Label7;
-    QGroupBox* GroupBox5;
-    QLineEdit* Edit7;
-    QLabel* Label16;
-    QLineEdit* Edit8;
-    QLabel* Label17;
-    QGroupBox* GroupBox6;
-    QLineEdit* Edit9;
-    ui::LinkLabel* Label12;
-    QLabel* StatusBar1; // the status line: one text across its width
-    // Hidden message labels; their texts are read when a message is shown.
-    QLabel* Label5;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label13;
-    QLabel* Label15;
-    QLabel* Label18;
-    QLabel* Label19;
-    QLabel* Label20;
-    QLabel* Label21;
+    // The About window this window shows; it takes its title from the
+    // language loaded so far.
+    void SetAboutWindow(TForm2* about);
+    TForm2* AboutWindow = nullptr;
 
+    // ---- Menus ------------------------------------------------------------
     QMenuBar* MainMenu1;
-    QMenu* Soubor1;
-    QAction* Otevt1;
-    QAction* Uloit1;
-    QAction* Uloitjako1;
-    QAction* UloitjakoBMP1;
-    QAction* N1;
-    QAction* Konec1;
-    QMenu* Nastaven1;
-    QAction* Pocitat1;
-    QAction* N2;
-    QMenu* Jazyk;
-    QAction* Jazyk1;
-    QAction* Jazyk2;
-    QAction* Jazyk3;
-    QAction* Jazyk4;
-    QAction* Jazyk5;
-    QAction* Jazyk6;
-    QAction* Jazyk7;
-    QAction* Jazyk8;
-    QAction* Jazyk9;
-    QAction* Jazyk10;
-    QMenu* Zobrazit;
-    QAction* Zobrazit1;
-    QAction* Zobrazit2;
-    QMenu* Pkazy1;
-    QAction* Vpoet1;
-    QAction* Pvodn1;
-    QAction* N3;
-    QAction* Zoom1;
-    QAction* Zoom2;
-    QMenu* Npovda1;
-    QAction* Oprogramu1;
+    QMenu* Soubor1;         // "File"
+    QAction* Otevt1;        // File > Open... (Ctrl+O)
+    QAction* Uloit1;        // File > Save (Ctrl+S)
+    QAction* Uloitjako1;    // File > Save as...
+    QAction* UloitjakoBMP1; // File > Save as BMP
+    QAction* Konec1;        // File > Quit
+    QMenu* Nastaven1;       // "Settings"
+    QAction* Pocitat1;      // Settings > Compute at once (check mark)
+    QMenu* Jazyk;           // Settings > Language
+    QAction* Jazyk1;        // Settings > Language > slot 1 (caption from the registry)
+    QAction* Jazyk2;        //   ... slot 2
+    QAction* Jazyk3;        //   ... slot 3
+    QAction* Jazyk4;        //   ... slot 4
+    QAction* Jazyk5;        //   ... slot 5
+    QAction* Jazyk6;        //   ... slot 6
+    QAction* Jazyk7;        //   ... slot 7
+    QAction* Jazyk8;        //   ... slot 8
+    QAction* Jazyk9;        //   ... slot 9
+    QAction* Jazyk10;       //   ... slot 10
+    QMenu* Zobrazit;        // Settings > View
+    QAction* Zobrazit1;     // Settings > View > Tool bar (check mark)
+    QAction* Zobrazit2;     // Settings > View > Status line (check mark)
+    QMenu* Pkazy1;          // "Commands"
+    QAction* Vpoet1;        // Commands > Compute
+    QAction* Pvodn1;        // Commands > Default values
+    QAction* Zoom1;         // Commands > Zoom in (Ins)
+    QAction* Zoom2;         // Commands > Zoom out (Del)
+    QMenu* Npovda1;         // "Help"
+    QAction* Oprogramu1;    // Help > About
 
-    // File dialogs (never shown in the window).
-    ui::FileDialog SaveDialog1{true};
-    ui::FileDialog OpenDialog1{false};
-    ui::FileDialog SaveDialog2{true};
+    // ---- Tool bar -----------------------------------------------------------
+    QWidget* Client;           // the client area below the menu bar
+    QWidget* ToolBar1;         // tool bar: children placed left to right
+    QToolButton* SpeedButton1; // picture button: open (File > Open...)
+    QToolButton* SpeedButton2; // picture button: save (File > Save)
+    QToolButton* SpeedButton3; // picture button: save as BMP
+    QToolButton* SpeedButton4; // picture button: compute
+    QToolButton* SpeedButton5; // picture button: default values
+    QToolButton* SpeedButton6; // picture button: zoom in
+    QToolButton* SpeedButton7; // picture button: zoom out
+    QToolButton* SpeedButton9; // picture button: about
+    QToolButton* SpeedButton8; // picture button: quit
+    QFrame* ToolButton10;      // spacer that pushes the gauge to the right end
+    QProgressBar* Gauge1;      // render progress in percent
+
+    // ---- Image --------------------------------------------------------------
+    QFrame* Bevel1;          // line under the tool bar
+    QFrame* Bevel2;          // sunken frame around the image
+    ui::ImageWidget* Image1; // the picture; drag on it to choose a view
+
+    // ---- Parameter boxes (right column) --------------------------------------
+    QGroupBox* GroupBox1;       // "Set"
+    QRadioButton* RadioButton1; //   Mandelbrot
+    QRadioButton* RadioButton2; //   Julia
+    QRadioButton* RadioButton3; //   Newton
+    QGroupBox* GroupBox2;       // "Iterations"
+    IterationEdit* SpinEdit1;   //   iteration limit, 1 to 500
+    QGroupBox* GroupBox3;       // "Coordinates" (Mandelbrot, Julia; read-only)
+    QLabel* Label1;             //   "X from"
+    QLineEdit* Edit1;           //   X from
+    QLabel* Label2;             //   "X to"
+    QLineEdit* Edit2;           //   X to
+    QLabel* Label3;             //   "Y from"
+    QLineEdit* Edit3;           //   Y from
+    QLabel* Label4;             //   "Y to"
+    QLineEdit* Edit4;           //   Y to
+    QGroupBox* GroupBox4;       // "Julia constant" (Julia only; editable)
+    QLineEdit* Edit5;           //   real part
+    QLabel* Label6;             //   "+"
+    QLineEdit* Edit6;           //   imaginary part
+    QLabel* Label7;             //   "i"
+    QGroupBox* GroupBox5;       // "Centre coordinates" (Newton only; read-only)
+    QLineEdit* Edit7;           //   centre x in pixels
+    QLabel* Label16;            //   "+"
+    QLineEdit* Edit8;           //   centre y in pixels
+    QLabel* Label17;            //   "i"
+    QGroupBox* GroupBox6;       // "Size constant" (Newton only; read-only)
+    QLineEdit* Edit9;           //   pixels per unit
+    ui::LinkLabel* Label12;     // credit link under the boxes
+
+    // ---- Status line -------------------------------------------------------
+    QLabel* StatusBar1; // one text across the window's width
+
+    // ---- Hidden message labels (text ID): read when the message is shown ---
+    QLabel* Label5;  // (26) progress prefix: "Computing:" + " 42%"
+    QLabel* Label8;  // (30) file messages: first part, before the quoted path
+    QLabel* Label9;  // (31) last part of the save and export message
+    QLabel* Label10; // (32) status after a language file is loaded
+    QLabel* Label11; // (33) last part of the open message
+    QLabel* Label13; // (34) box: a Julia constant box is not a number
+    QLabel* Label15; // (43) box: "About.txt" is missing
+    QLabel* Label18; // (46) status after zoom in and rubber-band selection
+    QLabel* Label19; // (47) status after zoom out
+    QLabel* Label20; // (48) the question before quitting
+    QLabel* Label21; // (49) status after the default values
+
+    // ---- File dialogs (titles from the language file) ----------------------
+    ui::FileDialog SaveDialog1{true};  // save a parameter file (*.vtx)
+    ui::FileDialog OpenDialog1{false}; // open a parameter file (*.vtx)
+    ui::FileDialog SaveDialog2{true};  // export the picture (*.bmp)
 
     // ---- State ------------------------------------------------------------
-    bool LoadingFile = false;
-    bool StartupOk = false;
+    bool LoadingFile = false;              // a parameter file is being opened: no resets
+    bool StartupOk = false;                // clear: the window closes unasked when next activated
     std::array<QString, 11> LanguageFiles; // slots 1..10; [0] unused
     core::Real48 AspectRatio;
     double CentreX = 0, CentreY = 0;
     double XFrom = 0, YFrom = 0, XTo = 0, YTo = 0;
-    // Work fields of a plane render; nothing carries over between renders.
-    double PointRe = 0, PointIm = 0;
-    double NextRe = 0, NextIm = 0;
-    double TempRe = 0, TempIm = 0;
-    double ZRe = 0, ZIm = 0;
-    double StepX = 0, StepY = 0;
     double JuliaRe = 0, JuliaIm = 0;
     int ImageWidth = 0, ImageHeight = 0;
     int MaxIterations = 0;
     core::Bitmap RenderBitmap; // off-screen picture; always ImageWidth x ImageHeight
     core::Real48 SizeConstant;
-    QString CurrentFileName;
+    QString CurrentFileName; // the parameter file Save writes; empty: ask
     // Rubber-band selection.
     bool Selecting = false;
     QPoint SelectionStart;
     QPoint SelectionEnd;
+    // The image size the Newton view was made for.
     int ReferenceWidth = 0, ReferenceHeight = 0;
     // The hidden directory list box of the design: the process's current
     // directory when the window was created; data files are looked up here.
@@ -198,39 +200,23 @@ public:
     // because the first language is loaded before that window exists.
     QString AboutCaption = QStringLiteral("O programu");
 
-    // ---- Handlers ---------------------------------------------------------
+    // ---- Handlers: the window -----------------------------------------------
     void FormCreate();
     void FormActivate();
     void FormCloseQuery(bool& CanClose);
     void FormResize();
-    void FormMouseMove();
-    void Konec1Click();
+    void FormMouseMove(); // the pointer over the window: the link turns blue
 
-    // Compute command (SpeedButton4, menu Vpoet1).
-    void SpeedButton4Click();
-    void Vpoet1Click();
+    // ---- Handlers: File menu ------------------------------------------------
+    void Otevt1Click();        // File > Open..., SpeedButton1
+    void Uloit1Click();        // File > Save, SpeedButton2
+    void Uloitjako1Click();    // File > Save as...
+    void UloitjakoBMP1Click(); // File > Save as BMP, SpeedButton3
+    void Konec1Click();        // File > Quit, SpeedButton8
 
-    // Set choice, Julia constant, reset.
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void Pocitat1Click();
-    void Edit5Exit();
-    void Edit6Exit();
-    void Pvodn1Click();
-    void SpeedButton5Click();
-
-    // Navigation.
-    void Zoom1Click();
-    void Zoom2Click();
-    void Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void Image1MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
-    void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-
-    // Languages.
-    void ReadLanguageRegistry(); // the registry step of FormCreate
-    void LoadLanguageFile(const QString& FileName);
-    void Jazyk1Click();
+    // ---- Handlers: Settings menu --------------------------------------------
+    void Pocitat1Click(); // Settings > Compute at once
+    void Jazyk1Click();   // Settings > Language > slot 1
     void Jazyk2Click();
     void Jazyk3Click();
     void Jazyk4Click();
@@ -240,27 +226,43 @@ public:
     void Jazyk8Click();
     void Jazyk9Click();
     void Jazyk10Click();
+    void Zobrazit1Click(); // Settings > View > Tool bar
+    void Zobrazit2Click(); // Settings > View > Status line
 
-    // Parameter files and bitmap export.
-    void Otevt1Click();
-    void Uloit1Click();
-    void Uloitjako1Click();
-    void UloitjakoBMP1Click();
+    // ---- Handlers: Commands menu --------------------------------------------
+    void SpeedButton4Click(); // the Compute command: SpeedButton4
+    void Vpoet1Click();       // Commands > Compute
+    void SpeedButton5Click(); // Commands > Default values, SpeedButton5
+    void Pvodn1Click();       // the reset itself, also run by the set choice
+    void Zoom1Click();        // Commands > Zoom in, SpeedButton6
+    void Zoom2Click();        // Commands > Zoom out, SpeedButton7
 
-    // About, link label, bar toggles.
-    void Oprogramu1Click();
-    void Label12Click();
-    void Label12MouseMove();
-    void Zobrazit1Click();
-    void Zobrazit2Click();
+    // ---- Handlers: Help menu ------------------------------------------------
+    void Oprogramu1Click(); // Help > About, SpeedButton9
+
+    // ---- Handlers: parameter boxes, image and link --------------------------
+    void RadioButton1Click(); // Mandelbrot chosen
+    void RadioButton2Click(); // Julia chosen
+    void RadioButton3Click(); // Newton chosen
+    void Edit5Exit();         // Julia constant, real part left
+    void Edit6Exit();         // Julia constant, imaginary part left
+    void Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image1MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Label12Click();     // the credit link opens its target
+    void Label12MouseMove(); // the pointer over the link: it turns red
+
+    // ---- Languages ----------------------------------------------------------
+    void ReadLanguageRegistry(); // the registry step of FormCreate
+    void LoadLanguageFile(const QString& FileName);
 
     // ---- Helpers shared by the handlers --------------------------------------
     // Writes a real into a box as its 15-digit number text.
     static void WriteNumber(QLineEdit* edit, double value);
     // The plane view into XFrom..YTo, then Edit1..Edit4.
-    void SetPlaneView(const vortexa::PlaneView& view);
+    void SetPlaneView(const PlaneView& view);
     // The Newton view into CentreX, CentreY, SizeConstant, then Edit7..Edit9.
-    void SetNewtonView(const vortexa::NewtonView& view);
+    void SetNewtonView(const NewtonView& view);
     // Puts a text into a box, its beginning in view.
     static void SetBoxText(QLineEdit* edit, const QString& text);
     // Reads a box's number text; throws core::ConvertError for a bad text.
@@ -294,8 +296,9 @@ private:
     // Decides after a size change whether the window springs back to its
     // design size or is laid out anew.
     void SettleSize();
-    void SpringBack();
-    void OnFocusChanged(QWidget* old, QWidget* now);
+    void RestoreDesignSize();
+    // Runs Edit5Exit or Edit6Exit when the focus leaves that box.
+    void FollowFocus(QWidget* old, QWidget* now);
 
     // The control that had the focus when the menu bar took it for keyboard
     // work; the focus counts as still being there.
@@ -306,4 +309,4 @@ private:
     bool ShownOnce = false;
 };
 
-extern TForm1* Form1;
+} // namespace vortexa

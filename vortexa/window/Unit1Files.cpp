@@ -3,17 +3,18 @@
 #include "Unit1.h"
 
 #include "Bmp.h"
-#include "TextFile.h"
 #include "ImageWidget.h"
 #include "ParamFile.h"
 #include "Render.h"
+#include "TextFile.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSpinBox>
+
+namespace vortexa {
 
 namespace {
 
@@ -63,7 +64,7 @@ void TForm1::Otevt1Click() {
     } clearLoading{LoadingFile};
 
     core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
-    const vortexa::FractalParams p = vortexa::readParamFile(reader);
+    const FractalParams p = readParamFile(reader);
 
     SpinEdit1->setValue(p.iterations);
     SetBoxText(Edit5, text(p.juliaRe));
@@ -91,8 +92,8 @@ void TForm1::Uloit1Click() {
         Uloitjako1Click();
         return;
     }
-    vortexa::FractalParams p;
-    p.iterations = vortexa::iterationLimit(SpinEdit1->cleanText().toStdString());
+    FractalParams p;
+    p.iterations = SpinEdit1->limit();
     p.juliaRe = text(Edit5);
     p.juliaIm = text(Edit6);
     p.mandelbrot = RadioButton1->isChecked();
@@ -107,7 +108,7 @@ void TForm1::Uloit1Click() {
     p.sizeConstant = text(Edit9);
     p.referenceWidth = ReferenceWidth;
     p.referenceHeight = ReferenceHeight;
-    core::saveFileAtomically(localPath(CurrentFileName), vortexa::writeParamFile(p));
+    core::saveFileAtomically(localPath(CurrentFileName), writeParamFile(p));
     SetStatus(fileMessage(Label8, CurrentFileName, Label9));
 }
 
@@ -124,3 +125,5 @@ void TForm1::UloitjakoBMP1Click() {
     core::saveBmp(localPath(SaveDialog2.FileName), Image1->picture());
     SetStatus(fileMessage(Label8, SaveDialog2.FileName, Label9));
 }
+
+} // namespace vortexa

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace vortexa {
+
 namespace {
 
 constexpr int IconSize = 20;
@@ -132,8 +134,8 @@ QIcon vortexaIcon() {
     QIcon icon;
     for (int size : {16, 32, 48}) {
         core::Bitmap bitmap(size, size);
-        const vortexa::PlaneView view{-2.1, -1.3, 0.7, 1.3};
-        vortexa::renderMandelbrot(view, 40, bitmap, {});
+        const PlaneView view{-2.1, -1.3, 0.7, 1.3};
+        renderMandelbrot(view, 40, bitmap, {});
         QImage image(size, size, QImage::Format_RGB32);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
@@ -144,3 +146,5 @@ QIcon vortexaIcon() {
     }
     return icon;
 }
+
+} // namespace vortexa

@@ -4,8 +4,12 @@
 
 #include <QIcon>
 
+namespace vortexa {
+
 enum class SpeedIcon { Open, Save, SaveBitmap, Compute, Reset, ZoomIn, ZoomOut, About, Exit };
 
 QIcon speedButtonIcon(SpeedIcon which);
 // A small Mandelbrot picture drawn by the program's own renderer.
 QIcon vortexaIcon();
+
+} // namespace vortexa

@@ -3,18 +3,21 @@
 
 #include "Unit1.h"
 
-#include "TextFile.h"
 #include "Dialogs.h"
-#include "Platform.h"
 #include "Language.h"
+#include "Platform.h"
+#include "TextFile.h"
 #include "Unit2.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
+
+namespace vortexa {
 
 namespace {
 
@@ -25,7 +28,7 @@ const char* const NoLanguage = "Není definován žádný jazyk!!! Program bude 
 const char* const MissingLanguageFile =
     "Soubor obsahující jazyk neexistuje!!! Program bude ukončen.";
 
-std::array<QAction*, vortexa::LanguageSlotCount> languageItems(const TForm1& f) {
+std::array<QAction*, LanguageSlotCount> languageItems(const TForm1& f) {
     return {f.Jazyk1, f.Jazyk2, f.Jazyk3, f.Jazyk4, f.Jazyk5,
             f.Jazyk6, f.Jazyk7, f.Jazyk8, f.Jazyk9, f.Jazyk10};
 }
@@ -34,186 +37,110 @@ std::string startupPath(const TForm1& f, const QString& name) {
     return core::joinStartupPath(f.StartupDirectory.toStdString(), name.toStdString());
 }
 
-void setLabel(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
+// The part of a control that a text ID sets.
+enum class Part {
+    Caption, // a menu's title; the text of a menu item, radio button or group box;
+             // a visible label's text, the label then fits its text
+    Hint,    // a picture button's pop-up hint
+    Message, // a hidden message label's text
+};
+
+struct TextTarget {
+    int id;
+    QObject* control;
+    Part part;
+};
+
+void setCaption(QObject* control, const QString& text) {
+    if (auto* menu = qobject_cast<QMenu*>(control)) {
+        menu->setTitle(text);
+    } else if (auto* item = qobject_cast<QAction*>(control)) {
+        item->setText(text);
+    } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
+        box->setTitle(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+        label->adjustSize();
+    }
 }
 
-// Sets the targets of one text ID; IDs outside the table change nothing.
-void applyText(TForm1& f, int id, const QString& t) {
-    switch (id) {
-    case 0:
-        f.setWindowTitle(t);
-        ui::setApplicationTitle(t);
+void setPart(const TextTarget& target, const QString& text) {
+    switch (target.part) {
+    case Part::Caption:
+        setCaption(target.control, text);
         break;
-    case 1:
-        f.Soubor1->setTitle(t);
+    case Part::Hint:
+        static_cast<QWidget*>(target.control)->setToolTip(text);
         break;
-    case 2:
-        f.Konec1->setText(t);
+    case Part::Message:
+        static_cast<QLabel*>(target.control)->setText(text);
         break;
-    case 3:
-        f.Nastaven1->setTitle(t);
-        break;
-    case 4:
-        f.Jazyk->setTitle(t);
-        break;
-    case 5:
-        f.Npovda1->setTitle(t);
-        break;
-    case 6:
-        f.Oprogramu1->setText(t);
-        break;
-    case 7:
-        f.AboutCaption = t;
-        if (Form2)
-            Form2->setWindowTitle(t);
-        f.SpeedButton9->setToolTip(t);
-        break;
-    case 8:
-        f.Uloit1->setText(t);
-        break;
-    case 9:
-        f.Uloitjako1->setText(t);
-        break;
-    case 10:
-        f.Otevt1->setText(t);
-        break;
-    case 11:
-        f.SaveDialog1.Title = t;
-        break;
-    case 12:
-        f.SpeedButton1->setToolTip(t);
-        f.OpenDialog1.Title = t;
-        break;
-    case 13:
-        f.SpeedButton2->setToolTip(t);
-        break;
-    case 14:
-        f.UloitjakoBMP1->setText(t);
-        break;
-    case 15:
-        f.SpeedButton3->setToolTip(t);
-        f.SaveDialog2.Title = t;
-        break;
-    case 16:
-        f.GroupBox1->setTitle(t);
-        break;
-    case 17:
-        f.RadioButton1->setText(t);
-        break;
-    case 18:
-        f.RadioButton2->setText(t);
-        break;
-    case 19:
-        f.GroupBox2->setTitle(t);
-        break;
-    case 20:
-        f.GroupBox3->setTitle(t);
-        break;
-    case 21:
-        setLabel(f.Label1, t);
-        break;
-    case 22:
-        setLabel(f.Label2, t);
-        break;
-    case 23:
-        setLabel(f.Label3, t);
-        break;
-    case 24:
-        setLabel(f.Label4, t);
-        break;
-    case 25:
-        f.SpeedButton4->setToolTip(t);
-        break;
-    case 26:
-        f.Label5->setText(t);
-        break;
-    case 27:
-        f.GroupBox4->setTitle(t);
-        break;
-    case 28:
-        f.Pocitat1->setText(t);
-        break;
-    case 29:
-        f.RadioButton3->setText(t);
-        break;
-    case 30:
-        f.Label8->setText(t);
-        break;
-    case 31:
-        f.Label9->setText(t);
-        break;
-    case 32:
-        f.Label10->setText(t);
-        break;
-    case 33:
-        f.Label11->setText(t);
-        break;
-    case 34:
-        f.Label13->setText(t);
-        break;
-    case 36:
-        f.Pkazy1->setTitle(t);
-        break;
-    case 37:
-        f.Vpoet1->setText(t);
-        break;
-    case 38:
-        f.Pvodn1->setText(t);
-        break;
-    case 39:
-        f.SpeedButton5->setToolTip(t);
-        break;
-    case 40:
-        f.SpeedButton8->setToolTip(t);
-        break;
-    case 41:
-        f.Zoom1->setText(t);
-        f.SpeedButton6->setToolTip(t);
-        break;
-    case 42:
-        f.Zoom2->setText(t);
-        f.SpeedButton7->setToolTip(t);
-        break;
-    case 43:
-        f.Label15->setText(t);
-        break;
-    case 44:
-        f.GroupBox5->setTitle(t);
-        break;
-    case 45:
-        f.GroupBox6->setTitle(t);
-        break;
-    case 46:
-        f.Label18->setText(t);
-        break;
-    case 47:
-        f.Label19->setText(t);
-        break;
-    case 48:
-        f.Label20->setText(t);
-        break;
-    case 49:
-        f.Label21->setText(t);
-        break;
-    case 50:
-        f.Zobrazit1->setText(t);
-        break;
-    case 51:
-        f.Zobrazit2->setText(t);
-        break;
-    case 52:
-        f.Zobrazit->setTitle(t);
-        break;
-    default:
-        break;
+    }
+}
+
+// Sets the targets of the texts in file order, so the last text of an ID
+// wins; IDs that no target names (35, and every number outside 0 to 52)
+// change nothing.
+void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
+    // Text IDs 1..52 and the part of the control each one sets.
+    const TextTarget targets[] = {
+        {1, f.Soubor1, Part::Caption},        {2, f.Konec1, Part::Caption},
+        {3, f.Nastaven1, Part::Caption},      {4, f.Jazyk, Part::Caption},
+        {5, f.Npovda1, Part::Caption},        {6, f.Oprogramu1, Part::Caption},
+        {7, f.SpeedButton9, Part::Hint},      {8, f.Uloit1, Part::Caption},
+        {9, f.Uloitjako1, Part::Caption},     {10, f.Otevt1, Part::Caption},
+        {12, f.SpeedButton1, Part::Hint},     {13, f.SpeedButton2, Part::Hint},
+        {14, f.UloitjakoBMP1, Part::Caption}, {15, f.SpeedButton3, Part::Hint},
+        {16, f.GroupBox1, Part::Caption},     {17, f.RadioButton1, Part::Caption},
+        {18, f.RadioButton2, Part::Caption},  {19, f.GroupBox2, Part::Caption},
+        {20, f.GroupBox3, Part::Caption},     {21, f.Label1, Part::Caption},
+        {22, f.Label2, Part::Caption},        {23, f.Label3, Part::Caption},
+        {24, f.Label4, Part::Caption},        {25, f.SpeedButton4, Part::Hint},
+        {26, f.Label5, Part::Message},        {27, f.GroupBox4, Part::Caption},
+        {28, f.Pocitat1, Part::Caption},      {29, f.RadioButton3, Part::Caption},
+        {30, f.Label8, Part::Message},        {31, f.Label9, Part::Message},
+        {32, f.Label10, Part::Message},       {33, f.Label11, Part::Message},
+        {34, f.Label13, Part::Message},       {36, f.Pkazy1, Part::Caption},
+        {37, f.Vpoet1, Part::Caption},        {38, f.Pvodn1, Part::Caption},
+        {39, f.SpeedButton5, Part::Hint},     {40, f.SpeedButton8, Part::Hint},
+        {41, f.Zoom1, Part::Caption},         {41, f.SpeedButton6, Part::Hint},
+        {42, f.Zoom2, Part::Caption},         {42, f.SpeedButton7, Part::Hint},
+        {43, f.Label15, Part::Message},       {44, f.GroupBox5, Part::Caption},
+        {45, f.GroupBox6, Part::Caption},     {46, f.Label18, Part::Message},
+        {47, f.Label19, Part::Message},       {48, f.Label20, Part::Message},
+        {49, f.Label21, Part::Message},       {50, f.Zobrazit1, Part::Caption},
+        {51, f.Zobrazit2, Part::Caption},     {52, f.Zobrazit, Part::Caption},
+    };
+    // The titles of the file dialogs.
+    const std::pair<int, ui::FileDialog*> dialogs[] = {
+        {11, &f.SaveDialog1}, {12, &f.OpenDialog1}, {15, &f.SaveDialog2}};
+
+    for (const LanguageText& entry : texts) {
+        const QString text = QString::fromStdString(entry.text);
+        if (entry.id == 0) {
+            f.setWindowTitle(text);
+            ui::setApplicationTitle(text);
+        } else if (entry.id == 7) {
+            // The About window may not exist yet: it takes the title when it
+            // is handed to this window.
+            f.AboutCaption = text;
+            if (f.AboutWindow)
+                f.AboutWindow->setWindowTitle(text);
+        }
+        for (const TextTarget& target : targets)
+            if (target.id == entry.id)
+                setPart(target, text);
+        for (const auto& [id, dialog] : dialogs)
+            if (id == entry.id)
+                dialog->Title = text;
     }
 }
 
 void chooseLanguage(TForm1& f, int slot) {
     const auto items = languageItems(f);
-    for (int i = 0; i < vortexa::LanguageSlotCount; ++i)
+    for (int i = 0; i < LanguageSlotCount; ++i)
         items[i]->setChecked(i + 1 == slot);
     f.LoadLanguageFile(f.LanguageFiles[slot]);
 }
@@ -228,10 +155,10 @@ void TForm1::ReadLanguageRegistry() {
         return;
     }
     core::TextReader reader = core::TextReader::open(path);
-    const vortexa::LanguageRegistry registry = vortexa::readLanguageRegistry(reader);
+    const LanguageRegistry registry = readLanguageRegistry(reader);
     const auto items = languageItems(*this);
-    for (int slot = 1; slot <= vortexa::LanguageSlotCount; ++slot) {
-        const vortexa::LanguageSlot& entry = registry.languages[slot - 1];
+    for (int slot = 1; slot <= LanguageSlotCount; ++slot) {
+        const LanguageSlot& entry = registry.languages[slot - 1];
         items[slot - 1]->setText(QString::fromStdString(entry.caption));
         items[slot - 1]->setVisible(entry.visible);
         LanguageFiles[slot] = QString::fromStdString(entry.file);
@@ -256,13 +183,11 @@ void TForm1::LoadLanguageFile(const QString& FileName) {
             close();
         return;
     }
-    core::TextReader reader = core::TextReader::open(path);
-    const vortexa::LanguageFileContent content = vortexa::readLanguageFile(reader);
-    for (const vortexa::LanguageText& text : content.texts)
-        applyText(*this, text.id, QString::fromStdString(text.text));
+    const LanguageFileContent content = loadLanguageFile(path);
+    applyTexts(*this, content.texts);
     // The texts read before a bad line stay; the error ends the handler.
     if (content.error)
-        throw *content.error;
+        std::rethrow_exception(content.error);
     SetStatus(Label10->text());
 }
 
@@ -296,3 +221,5 @@ void TForm1::Jazyk9Click() {
 void TForm1::Jazyk10Click() {
     chooseLanguage(*this, 10);
 }
+
+} // namespace vortexa

@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+namespace vortexa {
+
 namespace {
 
 // Gaps of the design between the controls and the client area's edges.
@@ -59,15 +61,15 @@ void TForm1::FormResize() {
     const int w = std::max(1, Bevel2->width() - 2 * ImageInset);
     const int h = std::max(1, Bevel2->height() - 2 * ImageInset);
     Image1->setPictureSize(w, h);
-    AspectRatio = vortexa::aspectRatioOf(w, h);
+    AspectRatio = aspectRatioOf(w, h);
     ImageWidth = w;
     ImageHeight = h;
     RenderBitmap.setSize(ImageWidth, ImageHeight);
 
     // A reference size of 0 cannot be scaled from; the view then stays.
     if (ReferenceWidth > 0 && ReferenceHeight > 0) {
-        SetNewtonView(vortexa::rescaleNewton({CentreX, CentreY, SizeConstant.value()}, w, h,
-                                             ReferenceWidth, ReferenceHeight));
+        SetNewtonView(rescaleNewton({CentreX, CentreY, SizeConstant.value()}, w, h, ReferenceWidth,
+                                    ReferenceHeight));
     } else {
         SetNewtonView({CentreX, CentreY, SizeConstant.value()});
     }
@@ -98,7 +100,7 @@ void TForm1::SettleSize() {
     ui::guarded(this, [this] { FormResize(); });
 }
 
-void TForm1::SpringBack() {
+void TForm1::RestoreDesignSize() {
     const QSize design(DesignClientWidth, DesignClientHeight);
     if (!isMaximized() && !isFullScreen() && Client->size() != design) {
         ++SpringBackTries;
@@ -112,3 +114,5 @@ void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange)
         SettleSize();
 }
+
+} // namespace vortexa

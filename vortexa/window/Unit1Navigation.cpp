@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+namespace vortexa {
+
 namespace {
 
 bool planeChosen(const TForm1& f) {
@@ -20,24 +22,24 @@ bool planeChosen(const TForm1& f) {
 } // namespace
 
 // New views start from the numeric fields, not from the boxes' texts.
-static vortexa::PlaneView planeOf(const TForm1& f) {
+static PlaneView planeOf(const TForm1& f) {
     return {f.XFrom, f.YFrom, f.XTo, f.YTo};
 }
 
-static vortexa::NewtonView newtonOf(const TForm1& f) {
+static NewtonView newtonOf(const TForm1& f) {
     return {f.CentreX, f.CentreY, f.SizeConstant.value()};
 }
 
 void TForm1::Zoom1Click() {
-    const vortexa::Frame frame = vortexa::zoomInFrame(ImageWidth, ImageHeight);
+    const Frame frame = zoomInFrame(ImageWidth, ImageHeight);
     if (planeChosen(*this)) {
-        SetPlaneView(vortexa::selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
+        SetPlaneView(selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label18->text());
     }
     if (RadioButton3->isChecked()) {
-        SetNewtonView(vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
+        SetNewtonView(selectNewton(newtonOf(*this), frame, ImageWidth));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label18->text());
@@ -46,14 +48,14 @@ void TForm1::Zoom1Click() {
 
 void TForm1::Zoom2Click() {
     if (planeChosen(*this)) {
-        SetPlaneView(vortexa::zoomOutPlane(planeOf(*this), AspectRatio.value()));
+        SetPlaneView(zoomOutPlane(planeOf(*this), AspectRatio.value()));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label19->text());
     }
     if (RadioButton3->isChecked()) {
-        const vortexa::Frame frame = vortexa::zoomOutFrame(ImageWidth, ImageHeight);
-        SetNewtonView(vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
+        const Frame frame = zoomOutFrame(ImageWidth, ImageHeight);
+        SetNewtonView(selectNewton(newtonOf(*this), frame, ImageWidth));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label19->text());
@@ -72,9 +74,8 @@ void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int X, int Y) {
     Label12->setRed(false);
     if (!Selecting)
         return;
-    const vortexa::Corner corner =
-        vortexa::dragCorner({SelectionStart.x(), SelectionStart.y()}, {X, Y}, AspectRatio.value(),
-                            Image1->width(), Image1->height());
+    const Corner corner = dragCorner({SelectionStart.x(), SelectionStart.y()}, {X, Y},
+                                     AspectRatio.value(), Image1->width(), Image1->height());
     DrawSelectionFrame(SelectionStart, SelectionEnd, true);
     SelectionEnd = QPoint(corner.x, corner.y);
     DrawSelectionFrame(SelectionStart, SelectionEnd, true);
@@ -85,14 +86,13 @@ void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         return;
     DrawSelectionFrame(SelectionStart, SelectionEnd, false);
     Selecting = false;
-    const vortexa::Frame frame{SelectionStart.x(), SelectionStart.y(), SelectionEnd.x(),
-                               SelectionEnd.y()};
-    if (!vortexa::frameApplies(frame))
+    const Frame frame{SelectionStart.x(), SelectionStart.y(), SelectionEnd.x(), SelectionEnd.y()};
+    if (!frameApplies(frame))
         return; // the frame stays on the picture until the next render
     if (planeChosen(*this))
-        SetPlaneView(vortexa::selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
+        SetPlaneView(selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
     if (RadioButton3->isChecked())
-        SetNewtonView(vortexa::selectNewton(newtonOf(*this), frame, ImageWidth));
+        SetNewtonView(selectNewton(newtonOf(*this), frame, ImageWidth));
     SpeedButton4Click();
     SetStatus(Label18->text());
 }
@@ -113,3 +113,5 @@ void TForm1::DrawSelectionFrame(QPoint First, QPoint Second, bool Inverting) {
     canvas.rectangle(First.x(), First.y(), Second.x(), Second.y());
     Image1->refresh();
 }
+
+} // namespace vortexa

@@ -12,15 +12,16 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+namespace vortexa {
+
 void TForm1::SpeedButton4Click() {
-    MaxIterations = vortexa::iterationLimit(SpinEdit1->cleanText().toStdString());
+    MaxIterations = SpinEdit1->takeLimit();
     // A bad box stops the command there; the fields read before it keep
     // their new values.
     auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
-    vortexa::readComputeFields(
-        {text(Edit1), text(Edit3), text(Edit2), text(Edit4), text(Edit5), text(Edit6), text(Edit7),
-         text(Edit8), text(Edit9)},
-        {XFrom, YFrom, XTo, YTo, JuliaRe, JuliaIm, CentreX, CentreY, SizeConstant});
+    readComputeFields({text(Edit1), text(Edit3), text(Edit2), text(Edit4), text(Edit5), text(Edit6),
+                       text(Edit7), text(Edit8), text(Edit9)},
+                      {XFrom, YFrom, XTo, YTo, JuliaRe, JuliaIm, CentreX, CentreY, SizeConstant});
     if (RadioButton1->isChecked())
         RenderMandelbrot();
     if (RadioButton2->isChecked())
@@ -35,28 +36,23 @@ void TForm1::Vpoet1Click() {
 
 void TForm1::RenderMandelbrot() {
     SetStatus(QString());
-    const vortexa::PlaneView view{XFrom, YFrom, XTo, YTo};
-    StepX = vortexa::planeStepX(view, ImageWidth);
-    StepY = vortexa::planeStepY(view, ImageHeight);
-    vortexa::renderMandelbrot(view, MaxIterations, RenderBitmap,
-                              [this](int percent) { ShowProgress(percent); });
+    const PlaneView view{XFrom, YFrom, XTo, YTo};
+    renderMandelbrot(view, MaxIterations, RenderBitmap,
+                     [this](int percent) { ShowProgress(percent); });
     FinishRender();
 }
 
 void TForm1::RenderJulia() {
     SetStatus(QString());
-    const vortexa::PlaneView view{XFrom, YFrom, XTo, YTo};
-    StepX = vortexa::planeStepX(view, ImageWidth);
-    StepY = vortexa::planeStepY(view, ImageHeight);
-    vortexa::renderJulia(view, JuliaRe, JuliaIm, MaxIterations, RenderBitmap,
-                         [this](int percent) { ShowProgress(percent); });
+    const PlaneView view{XFrom, YFrom, XTo, YTo};
+    renderJulia(view, JuliaRe, JuliaIm, MaxIterations, RenderBitmap,
+                [this](int percent) { ShowProgress(percent); });
     FinishRender();
 }
 
 void TForm1::RenderNewton() {
-    const vortexa::NewtonView view{CentreX, CentreY, SizeConstant.value()};
-    vortexa::renderNewton(view, MaxIterations, RenderBitmap,
-                          [this](int percent) { ShowProgress(percent); });
+    const NewtonView view{CentreX, CentreY, SizeConstant.value()};
+    renderNewton(view, MaxIterations, RenderBitmap, [this](int percent) { ShowProgress(percent); });
     FinishRender();
 }
 
@@ -78,3 +74,5 @@ void TForm1::FinishRender() {
     Gauge1->setValue(100);
     Gauge1->repaint();
 }
+
+} // namespace vortexa

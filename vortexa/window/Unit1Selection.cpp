@@ -2,9 +2,9 @@
 
 #include "Unit1.h"
 
-#include "RuntimeError.h"
 #include "ImageWidget.h"
 #include "Navigation.h"
+#include "RuntimeError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,9 +15,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QSpinBox>
 
 #include <utility>
+
+namespace vortexa {
 
 namespace {
 
@@ -82,14 +83,13 @@ void TForm1::Edit6Exit() {
 
 void TForm1::Pvodn1Click() {
     if (RadioButton1->isChecked() || RadioButton2->isChecked()) {
-        SetPlaneView(vortexa::defaultPlaneView(AspectRatio));
+        SetPlaneView(defaultPlaneView(AspectRatio));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
     }
     if (RadioButton3->isChecked()) {
         // The size constant follows the control, the centre the image fields.
-        const double size =
-            vortexa::defaultNewtonView(Image1->width(), Image1->height()).SizeConstant;
+        const double size = defaultNewtonView(Image1->width(), Image1->height()).SizeConstant;
         SetNewtonView({double(ImageWidth * 0.5L), double(ImageHeight * 0.5L), size});
         if (Pocitat1->isChecked())
             SpeedButton4Click();
@@ -104,7 +104,7 @@ void TForm1::SpeedButton5Click() {
 // Leaving a Julia constant box means the focus moved to another control of
 // this window; a menu, a tool button, another window or a box that pops up
 // does not count.
-void TForm1::OnFocusChanged(QWidget* old, QWidget* now) {
+void TForm1::FollowFocus(QWidget* old, QWidget* now) {
     // Alt alone hands the focus to the menu bar; like a menu item, that does
     // not take it from the control.
     if (now == MainMenu1) {
@@ -137,3 +137,5 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace vortexa

@@ -3,11 +3,11 @@
 #include "Unit1.h"
 
 #include "CodePage.h"
-#include "TextFile.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "Settings.h"
+#include "TextFile.h"
 #include "Unit2.h"
 
 #include <QAction>
@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+
+namespace vortexa {
 
 namespace {
 
@@ -48,15 +50,15 @@ void TForm1::Oprogramu1Click() {
         return;
     }
     core::TextReader reader = core::TextReader::open(path);
-    Form2->ListBox1->clear();
+    AboutWindow->ListBox1->clear();
     while (!reader.eof())
-        Form2->ListBox1->addItem(QString::fromStdString(core::decodeAnsi(reader.readLine())));
-    Form2->ShowModal();
+        AboutWindow->ListBox1->addItem(QString::fromStdString(core::decodeAnsi(reader.readLine())));
+    AboutWindow->ShowModal();
 }
 
 void TForm1::Label12Click() {
     Label12->setRed(false);
-    ui::OpenLink(QString::fromUtf8(vortexa::settings::CreditTarget));
+    ui::OpenLink(QString::fromUtf8(settings::CreditTarget));
 }
 
 void TForm1::Label12MouseMove() {
@@ -96,3 +98,5 @@ void TForm1::Zobrazit2Click() {
     }
     FormResize();
 }
+
+} // namespace vortexa

@@ -6,7 +6,6 @@
 #include "MouseMove.h"
 #include "Platform.h"
 #include "Settings.h"
-#include "Unit1.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -15,7 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-TForm2* Form2 = nullptr;
+namespace vortexa {
 
 namespace {
 
@@ -49,14 +48,6 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
     BindHandlers();
-    // The language loaded while the main window was made names this window.
-    if (Form1)
-        setWindowTitle(Form1->AboutCaption);
-}
-
-TForm2::~TForm2() {
-    if (Form2 == this)
-        Form2 = nullptr;
 }
 
 void TForm2::BindHandlers() {
@@ -89,24 +80,23 @@ void TForm2::ShowModal() {
 }
 
 void TForm2::CreateControls() {
-    GroupBox1 = place(new QGroupBox(QString::fromUtf8(vortexa::settings::MakerSignature), this), 10,
-                      15, 280, 345);
+    GroupBox1 =
+        place(new QGroupBox(QString::fromUtf8(settings::MakerSignature), this), 10, 15, 280, 345);
     setTextColour(GroupBox1, QColor(128, 0, 0));
     Image1 = place(new QLabel(GroupBox1), 20, 25, 32, 32);
     Image1->setPixmap(qApp->windowIcon().pixmap(32, 32));
     Label1 = place(new QLabel(QStringLiteral("Vortexa"), GroupBox1), 65, 31, 68, 20);
     setLabelFont(Label1, 16, true, true);
     setTextColour(Label1, Qt::red);
-    Label2 = place(new QLabel(QString::fromUtf8(vortexa::settings::MakerName), GroupBox1), 20, 62,
-                   78, 16);
+    Label2 = place(new QLabel(QString::fromUtf8(settings::MakerName), GroupBox1), 20, 62, 78, 16);
     setLabelFont(Label2, 13, true);
     setTextColour(Label2, Qt::black);
     Label3 = place(new ui::LinkLabel(GroupBox1), 175, 25, 85, 13);
-    Label3->setText(QString::fromUtf8(vortexa::settings::MakerWebText));
+    Label3->setText(QString::fromUtf8(settings::MakerWebText));
     Label4 = place(new ui::LinkLabel(GroupBox1), 149, 45, 111, 13);
-    Label4->setText(QString::fromUtf8(vortexa::settings::MakerEmail));
+    Label4->setText(QString::fromUtf8(settings::MakerEmail));
     Label5 = place(new ui::LinkLabel(GroupBox1), 122, 65, 138, 13);
-    Label5->setText(QString::fromUtf8(vortexa::settings::CreditText));
+    Label5->setText(QString::fromUtf8(settings::CreditText));
     // The labels size themselves to their texts; the links keep their right
     // edges where the design puts them.
     Label1->adjustSize();
@@ -133,23 +123,19 @@ void TForm2::HighlightLink(const ui::LinkLabel* hovered) {
         link->setRed(link == hovered);
 }
 
-void TForm2::OpenLink(const QString& target) {
-    ui::OpenLink(target);
-}
-
 void TForm2::Label3Click() {
     HighlightLink(nullptr);
-    OpenLink(QString::fromUtf8(vortexa::settings::MakerWebTarget));
+    ui::OpenLink(QString::fromUtf8(settings::MakerWebTarget));
 }
 
 void TForm2::Label4Click() {
     HighlightLink(nullptr);
-    OpenLink(QStringLiteral("mailto:") + QString::fromUtf8(vortexa::settings::MakerEmail));
+    ui::OpenLink(QStringLiteral("mailto:") + QString::fromUtf8(settings::MakerEmail));
 }
 
 void TForm2::Label5Click() {
     HighlightLink(nullptr);
-    OpenLink(QString::fromUtf8(vortexa::settings::CreditTarget));
+    ui::OpenLink(QString::fromUtf8(settings::CreditTarget));
 }
 
 void TForm2::Label3MouseMove() {
@@ -167,3 +153,5 @@ void TForm2::Label5MouseMove() {
 void TForm2::FormMouseMove() {
     HighlightLink(nullptr);
 }
+
+} // namespace vortexa
