@@ -1,7 +1,7 @@
 #include "Editor.h"
 
-#include "Rounding.h"
 #include "Drawing.h"
+#include "Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +35,18 @@ enum Message {
 // machine's integers do.
 std::int32_t Wrap32(std::int64_t value) {
     return static_cast<std::int32_t>(value);
+}
+
+// The midpoint of a line's ends along one axis, rounded down from the
+// smaller end; 64 bits hold the difference of any two ends.
+int Midpoint(std::int32_t a, std::int32_t b) {
+    return static_cast<int>(std::min(a, b) + (std::max<std::int64_t>(a, b) - std::min(a, b)) / 2);
+}
+
+// The centre of a figure along one axis: half the signed difference, cut
+// toward zero, from the first corner.
+int Centre(std::int32_t first, std::int32_t second) {
+    return static_cast<int>(first + (std::int64_t(second) - first) / 2);
 }
 
 } // namespace
@@ -360,10 +372,7 @@ void Editor::LinePointCentreRelease(int x, int y) {
         if (!HitTest(Doc, ObjectKind::Line, i, x, y, tolerance))
             continue;
         const LineRecord& hit = Doc.Lines[i];
-        // The midpoint rounded down from the smaller end.
-        const int mx = std::min(hit.X1, hit.X2) + std::abs(hit.X2 - hit.X1) / 2;
-        const int my = std::min(hit.Y1, hit.Y2) + std::abs(hit.Y2 - hit.Y1) / 2;
-        if (joinTo(mx, my)) {
+        if (joinTo(Midpoint(hit.X1, hit.X2), Midpoint(hit.Y1, hit.Y2))) {
             State.AwaitingFirstPoint = true;
             CurrentMessage = PointReady;
             FinishLine();
@@ -375,7 +384,7 @@ void Editor::LinePointCentreRelease(int x, int y) {
         if (!HitTest(Doc, ObjectKind::Ellipse, j, x, y, tolerance))
             continue;
         const EllipseRecord& hit = Doc.Ellipses[j];
-        if (joinTo(hit.X1 + (hit.X2 - hit.X1) / 2, hit.Y1 + (hit.Y2 - hit.Y1) / 2)) {
+        if (joinTo(Centre(hit.X1, hit.X2), Centre(hit.Y1, hit.Y2))) {
             FinishLine();
             State.AwaitingFirstPoint = true;
             CurrentMessage = PointReady;
@@ -386,7 +395,7 @@ void Editor::LinePointCentreRelease(int x, int y) {
         if (!HitTest(Doc, ObjectKind::Circle, k, x, y, tolerance))
             continue;
         const CircleRecord& hit = Doc.Circles[k];
-        if (joinTo(hit.X1 + (hit.X2 - hit.X1) / 2, hit.Y1 + (hit.Y2 - hit.Y1) / 2)) {
+        if (joinTo(Centre(hit.X1, hit.X2), Centre(hit.Y1, hit.Y2))) {
             FinishLine();
             State.AwaitingFirstPoint = true;
             CurrentMessage = PointReady;
@@ -427,11 +436,11 @@ void Editor::PerpendicularDragMove(int x, int y) {
     // The free end runs along the base line's normal through the foot and
     // follows the pointer's y (its x for a vertical base line).
     if (base.Orientation == 1) {
-        const core::Real48 ex = static_cast<long double>(y - py) * s + px;
+        const core::Real48 ex = (static_cast<long double>(y) - py) * s + px;
         State.AnchorX = core::roundHalfEven(ex);
         State.AnchorY = y;
     } else {
-        const core::Real48 ey = static_cast<long double>(x - px) * s + py;
+        const core::Real48 ey = (static_cast<long double>(x) - px) * s + py;
         State.AnchorX = x;
         State.AnchorY = core::roundHalfEven(ey);
     }
@@ -464,17 +473,18 @@ void Editor::PerpendicularTwoPointsRelease(int x, int y) {
         if (!HitTest(Doc, ObjectKind::Line, i, x, y, State.Tolerance))
             continue;
         const LineRecord base = Doc.Lines[i];
-        const std::int32_t dx = Wrap32(std::int64_t(base.X2) - base.X1);
-        const std::int32_t dy = Wrap32(std::int64_t(base.Y2) - base.Y1);
-        const std::int32_t numerator = Wrap32(std::int64_t(dx) * (State.AnchorX - base.X1) +
-                                              std::int64_t(dy) * (State.AnchorY - base.Y1));
-        const std::int32_t denominator = Wrap32(std::int64_t(dx) * dx + std::int64_t(dy) * dy);
         // The foot of the perpendicular on the infinite base line, found
         // before the new line is appended: a base line of zero length from a
-        // file faults here and must not leave half a line behind.
-        const core::Real48 t = static_cast<long double>(numerator) / denominator;
-        const int footX = core::roundHalfEven(t * static_cast<long double>(dx) + base.X1);
-        const int footY = core::roundHalfEven(t * static_cast<long double>(dy) + base.Y1);
+        // file faults here and must not leave half a line behind. Extended
+        // precision throughout, so that a base line whose ends lie further
+        // apart than 32 bits hold is not wrapped round.
+        const long double dx = static_cast<long double>(base.X2) - base.X1;
+        const long double dy = static_cast<long double>(base.Y2) - base.Y1;
+        const core::Real48 t = (dx * (static_cast<long double>(State.AnchorX) - base.X1) +
+                                dy * (static_cast<long double>(State.AnchorY) - base.Y1)) /
+                               (dx * dx + dy * dy);
+        const int footX = core::roundHalfEven(t * dx + base.X1);
+        const int footY = core::roundHalfEven(t * dy + base.Y1);
         Doc.Append(ObjectKind::Line);
         LineRecord& l = Doc.Lines[Doc.LineCount];
         l.X1 = State.AnchorX;
@@ -541,24 +551,26 @@ void Editor::CircleDragPress(int x, int y) {
 
 void Editor::CircleDragMove(int x, int y) {
     const CircleRecord& c = Doc.Circles[Doc.CircleCount];
-    Figure(core::clWhite, c.X1, c.Y1, c.X1 + State.OffsetX, c.Y1 + State.OffsetY);
+    Figure(core::clWhite, c.X1, c.Y1, Saturate32(std::int64_t(c.X1) + State.OffsetX),
+           Saturate32(std::int64_t(c.Y1) + State.OffsetY));
     // The free corner lies in the pointer's quadrant.
-    const int side = std::min(x - c.X1, y - c.Y1);
-    State.CircleSide = side;
-    State.OffsetX = side;
-    State.OffsetY = side;
+    const std::int64_t side = std::min(std::int64_t(x) - c.X1, std::int64_t(y) - c.Y1);
+    State.CircleSide = Saturate32(side);
+    State.OffsetX = Saturate32(side);
+    State.OffsetY = Saturate32(side);
     if (x > c.X1 && y < c.Y1)
-        State.OffsetX = -side;
+        State.OffsetX = Saturate32(-side);
     if (x < c.X1 && y > c.Y1)
-        State.OffsetY = -side;
-    Figure(core::clBlack, c.X1, c.Y1, c.X1 + State.OffsetX, c.Y1 + State.OffsetY);
+        State.OffsetY = Saturate32(-side);
+    Figure(core::clBlack, c.X1, c.Y1, Saturate32(std::int64_t(c.X1) + State.OffsetX),
+           Saturate32(std::int64_t(c.Y1) + State.OffsetY));
 }
 
 void Editor::CircleDragRelease() {
     const int i = Doc.CircleCount;
     CircleRecord& c = Doc.Circles[i];
-    c.X2 = c.X1 + State.OffsetX;
-    c.Y2 = c.Y1 + State.OffsetY;
+    c.X2 = Saturate32(std::int64_t(c.X1) + State.OffsetX);
+    c.Y2 = Saturate32(std::int64_t(c.Y1) + State.OffsetY);
     // Keep X2 - X1 = Y2 - Y1 for the squares drawn up-right or down-left.
     if (State.OffsetX < 0 && State.OffsetY > 0)
         std::swap(c.X1, c.X2);
@@ -581,17 +593,17 @@ void Editor::CircleTwoPointsRelease(int x, int y) {
         CurrentMessage = CircleCentreGiven;
         return;
     }
-    const std::int32_t dx = State.AnchorX - x;
-    const std::int32_t dy = State.AnchorY - y;
+    const std::int32_t dx = Wrap32(std::int64_t(State.AnchorX) - x);
+    const std::int32_t dy = Wrap32(std::int64_t(State.AnchorY) - y);
     const std::int32_t sum = Wrap32(std::int64_t(dx) * dx + std::int64_t(dy) * dy);
     const std::int32_t r = core::roundHalfEven(std::sqrt(static_cast<long double>(sum)));
     Doc.Append(ObjectKind::Circle);
     const int i = Doc.CircleCount;
     CircleRecord& c = Doc.Circles[i];
-    c.X1 = State.AnchorX - r;
-    c.Y1 = State.AnchorY - r;
-    c.X2 = State.AnchorX + r;
-    c.Y2 = State.AnchorY + r;
+    c.X1 = Saturate32(std::int64_t(State.AnchorX) - r);
+    c.Y1 = Saturate32(std::int64_t(State.AnchorY) - r);
+    c.X2 = Saturate32(std::int64_t(State.AnchorX) + r);
+    c.Y2 = Saturate32(std::int64_t(State.AnchorY) + r);
     State.AwaitingFirstPoint = true;
     Doc.SetCircleCoefficients(i);
     RedrawAll();
@@ -621,8 +633,12 @@ void Editor::MovePress(int x, int y) {
 
 void Editor::MoveMove(int x, int y) {
     DrawDisplaced(core::clWhite);
-    State.OffsetX = x - State.AnchorX;
-    State.OffsetY = y - State.AnchorY;
+    // Near the edge of the 32-bit range the object stops whole.
+    const Shift reach =
+        Doc.ReachableShift(State.PickedKind, State.PickedIndex, std::int64_t(x) - State.AnchorX,
+                           std::int64_t(y) - State.AnchorY);
+    State.OffsetX = reach.dx;
+    State.OffsetY = reach.dy;
     DrawDisplaced(core::clBlack);
 }
 

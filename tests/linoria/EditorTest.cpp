@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -239,12 +240,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {8, 200},
                    {7, 10},
                    {8, 7, 8, 200}},
-        CentreCase{"circleCentre",
-                   ObjectKind::Circle,
-                   {60, 60, 20, 20},
-                   {0, 0},
-                   {40, 21},
-                   {0, 0, 40, 40}}),
+        CentreCase{
+            "circleCentre", ObjectKind::Circle, {60, 60, 20, 20}, {0, 0}, {40, 21}, {0, 0, 40, 40}},
+        // Ends and corners across the whole 32-bit range.
+        CentreCase{"farApartLineMidpoint",
+                   ObjectKind::Line,
+                   {INT32_MIN, 10, INT32_MAX, 14},
+                   {0, 200},
+                   {50, 12},
+                   {-1, 12, 0, 200}},
+        CentreCase{"farApartEllipseCentre",
+                   ObjectKind::Ellipse,
+                   {INT32_MIN, 0, INT32_MAX, 40},
+                   {0, 200},
+                   {0, 1},
+                   {-1, 20, 0, 200}}),
     [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(EditorTest, PointCentreJoinsOneObjectOfEachKind) {
@@ -337,6 +347,8 @@ TEST_F(EditorTest, PerpendicularWithTwoPoints) {
         {"fromAPointOnTheLine", {0, 0, 100, 0}, {50, 0}, {80, 1}, 1, {}},
         // t = 1/2: the foot (1.5, 0.5) rounds to (2, 0).
         {"footRoundedHalfEven", {0, 0, 3, 1}, {1, 2}, {3, 1}, 2, {2, 0, 1, 2}},
+        // A base line across the whole 32-bit range, at y = 12 for x = 50.
+        {"farApartBase", {INT32_MIN, 10, INT32_MAX, 14}, {50, 100}, {50, 12}, 2, {50, 12, 50, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -530,6 +542,18 @@ TEST_F(EditorTest, MovedLineKeepsItsCoefficientsOffCanvas) {
     EXPECT_EQ(l.NormalSlope.value(), -2.0);
     // Still picked where its infinite line crosses the canvas.
     EXPECT_TRUE(linoria::HitTest(doc, ObjectKind::Line, 1, 0, 230, 2));
+}
+
+// Near the edge of the 32-bit range an object moves only as far as the range
+// lets all its points go, and keeps its shape.
+TEST_F(EditorTest, MoveStopsWholeAtTheEdgeOfTheCoordinateRange) {
+    AddLine({INT32_MAX - 47, 10, INT32_MAX - 7, 10});
+    AddLine({INT32_MIN + 5, 30, INT32_MIN + 45, 30});
+    Choose(Tool::Move);
+    Drag(Tool::Move, {50, 10}, {{150, 12}}, {150, 12});
+    EXPECT_EQ(CornersOf(doc.Lines[1]), (Corners{INT32_MAX - 40, 12, INT32_MAX, 12}));
+    Drag(Tool::Move, {150, 30}, {{50, 28}}, {50, 28});
+    EXPECT_EQ(CornersOf(doc.Lines[2]), (Corners{INT32_MIN, 28, INT32_MIN + 40, 28}));
 }
 
 TEST_F(EditorTest, MoveOnEmptyCanvasOnlyRedraws) {

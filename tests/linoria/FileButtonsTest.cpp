@@ -3,13 +3,14 @@
 #include "ProjectFile.h"
 #include "Unit1.h"
 
-#include "TextFile.h"
 #include "Dialogs.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,30 @@ TEST_F(FileButtons, ADialogDuringADragEndsIt) {
         EXPECT_TRUE(canvas() == picture) << row.tag;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// A file may hold a line across the whole 32-bit range: slope 1e-9 through
+// y = 10 from x = -2^31 puts it at y = 12.147 for x = 50, which only
+// differences taken beyond 32 bits find.
+TEST_F(FileButtons, AnOpenedFarApartLineIsPickedWhereItLies) {
+    writeBytes(path("far.lnr"), crlfLines({"1", "-2147483648", "10", "2147483647", "14", "1",
+                                           "1e-9", "-1e-9", "0", "0"}));
+    chosen.push_back(path("far.lnr"));
+    form.Button5->click();
+    ASSERT_TRUE(boxes.empty());
+    ASSERT_EQ(form.Editor.Doc.LineCount, 1);
+    form.RadioButton6->click(); // the delete tool
+    struct Row {
+        const char* tag;
+        int y;
+        int linesLeft;
+    };
+    const Row rows[] = {{"below the line", 8, 1}, {"on the line", 12, 0}};
+    for (const Row& row : rows) {
+        form.Image3MouseDown(Qt::LeftButton, Qt::NoModifier, 50, row.y);
+        form.Image3MouseUp(Qt::LeftButton, Qt::NoModifier, 50, row.y);
+        EXPECT_EQ(form.Editor.Doc.LineCount, row.linesLeft) << row.tag;
+    }
 }
 
 TEST_F(FileButtons, SaveOverwritesAnExistingFile) {

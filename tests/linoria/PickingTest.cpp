@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 
 using linoria::Document;
@@ -71,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"lineFootStoredBeforeCompare", L, {0, 0, 3, 1}, 2, 3, 3, false},
         HitCase{"steepLineMeasuredVertically", L, {0, 0, 10, 100}, 2, 4, 39, true},
         HitCase{"steepLineBesideMisses", L, {0, 0, 10, 100}, 2, 4, 38, false},
+        // Differences beyond 32 bits: the line lies at y = 12 for x = 50.
+        HitCase{"farApartLineHit", L, {INT32_MIN, 10, INT32_MAX, 14}, 2, 50, 12, true},
+        HitCase{"farApartLineMiss", L, {INT32_MIN, 10, INT32_MAX, 14}, 2, 50, 8, false},
+        HitCase{"farApartEllipseTop", E, {INT32_MIN, 0, INT32_MAX, 40}, 2, 0, 1, true},
         HitCase{"circleTop", C, {0, 0, 40, 40}, 2, 20, 1, true},
         HitCase{"circleBottom", C, {0, 0, 40, 40}, 2, 20, 39, true},
         HitCase{"circleCentreMisses", C, {0, 0, 40, 40}, 2, 20, 20, false},
