@@ -125,6 +125,38 @@ TEST_F(FileButtons, DialogsOfferProjectFiles) {
     }
 }
 
+// Each dialog offers "*.lnr" until a name is chosen in it, then the name
+// last chosen in it, in that file's folder; a cancel keeps the name.
+TEST_F(FileButtons, EachDialogOffersTheNameLastChosenInIt) {
+    writeBytes(path("a.lnr"), "0\r\n0\r\n0\r\n");
+    struct Row {
+        const char* tag;
+        QPushButton* button;
+        std::optional<QString> chosen;
+        QString offered;
+        QString folder;
+    };
+    const QString home = QDir::homePath();
+    const QString here = QDir(folder.path()).absolutePath();
+    const Row rows[] = {
+        {"first open", form.Button5, path("a.lnr"), "*.lnr", home},
+        {"first save, typed over", form.Button6, path("b"), "*.lnr", home},
+        {"open, cancelled", form.Button5, std::nullopt, "a.lnr", here},
+        {"save, not the opened name", form.Button6, path("c.lnr"), "b.lnr", here},
+        {"open after a cancel, not the saved name", form.Button5, std::nullopt, "a.lnr", here},
+        {"save again", form.Button6, std::nullopt, "c.lnr", here},
+    };
+    for (const Row& row : rows) {
+        requests.clear();
+        chosen.push_back(row.chosen);
+        row.button->click();
+        ASSERT_EQ(requests.size(), 1u) << row.tag;
+        EXPECT_EQ(requests[0].fileName, row.offered) << row.tag;
+        EXPECT_EQ(requests[0].directory, row.folder) << row.tag;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FileButtons, CancelChangesNothing) {
     const std::string before = drawingBytes();
     const core::Bitmap picture = canvas();
