@@ -3,8 +3,8 @@
 // the tool, the style or the tolerance.
 #include "Unit1.h"
 
-#include "TextFile.h"
 #include "ProjectFile.h"
+#include "TextFile.h"
 
 #include <QFile>
 
@@ -30,9 +30,7 @@ void TForm1::Button5Click() {
         return;
     core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
     // A file that does not read cleanly leaves the drawing as it was.
-    linoria::Document loaded = Editor.Doc;
-    linoria::readProject(reader, loaded);
-    Editor.Doc = std::move(loaded);
+    Editor.Doc = linoria::readProject(reader);
     RedrawAll();
 }
 
