@@ -27,10 +27,9 @@ class LinkLabel;
 } // namespace ui
 
 namespace linoria {
+
 class ImageControl;
 class SpinButton;
-} // namespace linoria
-
 class TForm2;
 class TForm3;
 
@@ -39,6 +38,10 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // The Info and Help windows that "&Info" and "Nápo&věda" show; the
+    // program's entry creates them hidden and hands them over.
+    void SetInfoAndHelpWindows(TForm2& info, TForm3& help);
 
     // The client area that holds the layout; the window keeps this size.
     static constexpr int DesignClientWidth = 584;
@@ -66,7 +69,7 @@ public:
     QRadioButton* RadioButton9;
     QGroupBox* GroupBox5;
     QLabel* Label2;
-    linoria::SpinButton* SpinButton1;
+    SpinButton* SpinButton1;
     QGroupBox* GroupBox2;
     QPushButton* Button4;
     QPushButton* Button5;
@@ -76,21 +79,17 @@ public:
     QPushButton* Button1;
     QPushButton* Button7;
     QFrame* Bevel2;
-    linoria::ImageControl* Image1;
-    linoria::ImageControl* Image2;
+    ImageControl* Image1;
+    ImageControl* Image2;
     ui::FileDialog OpenDialog1{false};
     ui::FileDialog SaveDialog1{true};
-
-    // The Info and Help windows, created hidden by the program's entry.
-    TForm2* Form2 = nullptr;
-    TForm3* Form3 = nullptr;
 
     // The process's current directory when the window was created; the
     // language files, "info.txt" and "help.txt" are read from here.
     QString StartupDirectory;
     // Status messages 1..MessageCapacity (index 0 unused); only 1..14 are
     // ever shown. Empty until a language file fills them.
-    std::array<QString, linoria::MessageCapacity + 1> Messages;
+    std::array<QString, MessageCapacity + 1> Messages;
     // 1: English ("\uk.lng"), anything else Czech ("\cz.lng").
     int Language = 2;
     // The text of the current message as last put into Panel1.
@@ -162,13 +161,17 @@ private:
     void ConnectHints();
     // Runs a handler; a run-time error ends it and shows the error box.
     void Run(void (TForm1::*handler)());
-    void ApplyLanguage(const linoria::LanguageTexts& texts);
+    void ApplyLanguage(const LanguageTexts& texts);
     void ShowOwnHint(QWidget* control);
-    linoria::Tool CurrentTool() const;
-    linoria::Style CurrentStyle() const;
-    void ToolChosen(linoria::Tool tool);
-    void StyleChosen(linoria::Style style);
+    Tool CurrentTool() const;
+    Style CurrentStyle() const;
+    void ToolChosen(Tool tool);
+    void StyleChosen(Style style);
 
+    TForm2* infoWindow_ = nullptr;
+    TForm3* helpWindow_ = nullptr;
     QString creationDirectory_;
     bool activated_ = false;
 };
+
+} // namespace linoria

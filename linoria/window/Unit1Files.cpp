@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+namespace linoria {
+
 namespace {
 
 std::string localPath(const QString& path) {
@@ -30,7 +32,7 @@ void TForm1::Button5Click() {
         return;
     core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
     // A file that does not read cleanly leaves the drawing as it was.
-    Editor.Doc = linoria::readProject(reader);
+    Editor.Doc = readProject(reader);
     RedrawAll();
 }
 
@@ -40,5 +42,7 @@ void TForm1::Button6Click() {
         return;
     // Written beside the target and renamed over it: a failed save keeps the
     // old file.
-    core::saveFileAtomically(localPath(SaveDialog1.FileName), linoria::writeProject(Editor.Doc));
+    core::saveFileAtomically(localPath(SaveDialog1.FileName), writeProject(Editor.Doc));
 }
+
+} // namespace linoria

@@ -3,8 +3,12 @@
 
 #include "TextWindow.h"
 
-class TForm2 : public linoria::TextWindow {
+namespace linoria {
+
+class TForm2 : public TextWindow {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
 };
+
+} // namespace linoria

@@ -4,10 +4,14 @@
 
 #include "TextWindow.h"
 
-class TForm3 : public linoria::TextWindow {
+namespace linoria {
+
+class TForm3 : public TextWindow {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
     QLabel* Image2;
 };
+
+} // namespace linoria

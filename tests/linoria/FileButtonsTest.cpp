@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+using linoria::TForm1;
+
 namespace {
 
 std::string fileBytes(const QString& path) {
