@@ -70,7 +70,7 @@ QFrame* placeBevel(QWidget* parent, int left, int top, int width, int height,
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    creationDirectory_ = ui::currentDirectory();
+    CreationDirectory = ui::currentDirectory();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -86,8 +86,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 TForm1::~TForm1() = default;
 
 void TForm1::SetInfoAndHelpWindows(TForm2& info, TForm3& help) {
-    infoWindow_ = &info;
-    helpWindow_ = &help;
+    InfoWindow = &info;
+    HelpWindow = &help;
 }
 
 void TForm1::CreateControls() {
@@ -155,7 +155,7 @@ void TForm1::CreateControls() {
     SaveDialog1.OverwritePrompt = true;
 }
 
-void TForm1::Run(void (TForm1::*handler)()) {
+void TForm1::RunGuarded(void (TForm1::*handler)()) {
     ui::guarded(this, [&] { (this->*handler)(); });
 }
 
@@ -173,7 +173,7 @@ void TForm1::ConnectHandlers() {
     for (const auto& [button, handler] : radioClicks) {
         connect(button, &QRadioButton::toggled, this, [this, handler](bool selected) {
             if (selected)
-                Run(handler);
+                RunGuarded(handler);
         });
     }
 
@@ -183,14 +183,15 @@ void TForm1::ConnectHandlers() {
         {Button6, &TForm1::Button6Click}, {Button7, &TForm1::Button7Click},
     };
     for (const auto& [button, handler] : buttonClicks)
-        connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
+        connect(button, &QPushButton::clicked, this, [this, handler] { RunGuarded(handler); });
 
-    connect(Label1, &ui::LinkLabel::clicked, this, [this] { Run(&TForm1::Label1Click); });
-    connect(Image1, &ImageControl::clicked, this, [this] { Run(&TForm1::Image1Click); });
-    connect(Image2, &ImageControl::clicked, this, [this] { Run(&TForm1::Image2Click); });
-    connect(SpinButton1, &SpinButton::upClick, this, [this] { Run(&TForm1::SpinButton1UpClick); });
+    connect(Label1, &ui::LinkLabel::clicked, this, [this] { RunGuarded(&TForm1::Label1Click); });
+    connect(Image1, &ImageControl::clicked, this, [this] { RunGuarded(&TForm1::Image1Click); });
+    connect(Image2, &ImageControl::clicked, this, [this] { RunGuarded(&TForm1::Image2Click); });
+    connect(SpinButton1, &SpinButton::upClick, this,
+            [this] { RunGuarded(&TForm1::SpinButton1UpClick); });
     connect(SpinButton1, &SpinButton::downClick, this,
-            [this] { Run(&TForm1::SpinButton1DownClick); });
+            [this] { RunGuarded(&TForm1::SpinButton1DownClick); });
 
     connect(Image3, &ui::ImageWidget::mouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
@@ -232,19 +233,19 @@ void TForm1::ConnectHints() {
 bool TForm1::event(QEvent* event) {
     const bool result = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate) {
-        Run(&TForm1::FormActivate);
-    } else if (event->type() == QEvent::Show && !activated_) {
+        RunGuarded(&TForm1::FormActivate);
+    } else if (event->type() == QEvent::Show && !Initialised) {
         // A window manager may keep a new window inactive; the program still
         // has to start as if it had been activated once it is on screen.
         QMetaObject::invokeMethod(
-            this, [this] { Run(&TForm1::FormActivate); }, Qt::QueuedConnection);
+            this, [this] { RunGuarded(&TForm1::FormActivate); }, Qt::QueuedConnection);
     }
     return result;
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    Run(&TForm1::FormResize);
+    RunGuarded(&TForm1::FormResize);
 }
 
 std::string TForm1::StartupPath(const char* name) const {
@@ -252,10 +253,10 @@ std::string TForm1::StartupPath(const char* name) const {
 }
 
 void TForm1::FormActivate() {
-    if (activated_)
+    if (Initialised)
         return;
-    activated_ = true;
-    StartupDirectory = creationDirectory_;
+    Initialised = true;
+    StartupDirectory = CreationDirectory;
     Editor.Doc.Clear();
     Editor.State = EditorState{};
     Label2->setText(QString::fromStdString(ToleranceText(Editor.State.Tolerance)));

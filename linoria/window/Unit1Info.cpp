@@ -8,12 +8,12 @@ namespace linoria {
 
 void TForm1::Button1Click() {
     EndDrag();
-    infoWindow_->ShowFile(StartupPath("\\info.txt"));
+    InfoWindow->ShowFile(StartupPath("\\info.txt"));
 }
 
 void TForm1::Button7Click() {
     EndDrag();
-    helpWindow_->ShowFile(StartupPath("\\help.txt"));
+    HelpWindow->ShowFile(StartupPath("\\help.txt"));
 }
 
 } // namespace linoria

@@ -1,6 +1,7 @@
 #pragma once
 // The Help window: the maker's box with a second icon and the lines of
-// "help.txt".
+// "help.txt". Its other controls come from TextWindow, as in the Info window
+// (Unit2.h).
 
 #include "TextWindow.h"
 
@@ -11,7 +12,7 @@ class TForm3 : public TextWindow {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    QLabel* Image2;
+    QLabel* Image2; // picture: the program icon again, right of the maker's name
 };
 
 } // namespace linoria
