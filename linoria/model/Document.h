@@ -76,9 +76,8 @@ struct EditorState {
     // Press point, first click, or the current end of a rubber band.
     int AnchorX = 0, AnchorY = 0;
     // Displacement of the grabbed object, or of the free corner of the circle
-    // being dragged from its first corner.
+    // being dragged from its first corner (so also its signed side).
     int OffsetX = 0, OffsetY = 0;
-    int CircleSide = 0; // signed side of the circle being dragged
 };
 
 struct Shift {

@@ -21,15 +21,24 @@ void Editor::RedrawAll() {
     linoria::RedrawAll(canvas_, Doc, CanvasWidth, CanvasHeight, unfinished);
 }
 
+void Editor::DragStarted(ObjectKind appended) {
+    State.DragActive = true;
+    dragAppended_ = appended;
+}
+
+void Editor::DragEnded() {
+    State.DragActive = false;
+    dragAppended_ = ObjectKind::None;
+}
+
 void Editor::AbandonGesture() {
     if (State.DragActive && dragAppended_ != ObjectKind::None) {
         const int newest = Doc.Count(dragAppended_);
         Doc.RemoveMatching(dragAppended_, [newest](int i) { return i == newest; });
     }
-    State.DragActive = false;
+    DragEnded();
     State.MoveActive = false;
     State.PerpendicularActive = false;
-    dragAppended_ = ObjectKind::None;
 }
 
 void Editor::MouseDown(MouseButton button, int x, int y, Tool tool, Style style) {

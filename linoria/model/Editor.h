@@ -38,8 +38,6 @@ public:
     int CanvasWidth = 0;
     int CanvasHeight = 0;
 
-    core::Canvas& Canvas() { return canvas_; }
-
     // The three canvas mouse events with the tool and style selected at the
     // time. Coordinates are canvas pixels and may lie outside the canvas.
     void MouseDown(MouseButton button, int x, int y, Tool tool, Style style);
@@ -85,6 +83,10 @@ private:
         DeleteReady = 13,
     };
 
+    // A drag gesture that appended an entry to the table of `appended` runs
+    // from its press to its release; an abandoned one drops that entry.
+    void DragStarted(ObjectKind appended);
+    void DragEnded();
     // Drawn in copy mode: black to draw, white to erase.
     void Segment(core::Colour colour, int x1, int y1, int x2, int y2);
     void Figure(core::Colour colour, int x1, int y1, int x2, int y2);

@@ -27,8 +27,7 @@ void Editor::EllipseDragPress(int x, int y) {
     EllipseRecord& e = Doc.Ellipses[Doc.EllipseCount];
     e.X1 = x;
     e.Y1 = y;
-    State.DragActive = true;
-    dragAppended_ = ObjectKind::Ellipse;
+    DragStarted(ObjectKind::Ellipse);
     State.AnchorX = x;
     State.AnchorY = y;
     CurrentMessage = FigureStarted;
@@ -51,8 +50,7 @@ void Editor::EllipseDragRelease(int x, int y) {
         --Doc.EllipseCount;
     else
         Doc.SetEllipseCoefficients(Doc.EllipseCount);
-    State.DragActive = false;
-    dragAppended_ = ObjectKind::None;
+    DragEnded();
     CurrentMessage = FigureReady;
 }
 
@@ -62,9 +60,7 @@ void Editor::CircleDragPress(int x, int y) {
     CircleRecord& c = Doc.Circles[Doc.CircleCount];
     c.X1 = x;
     c.Y1 = y;
-    State.DragActive = true;
-    dragAppended_ = ObjectKind::Circle;
-    State.CircleSide = 0;
+    DragStarted(ObjectKind::Circle);
     State.OffsetX = 0;
     State.OffsetY = 0;
     CurrentMessage = FigureStarted;
@@ -76,7 +72,6 @@ void Editor::CircleDragMove(int x, int y) {
            Saturate32(std::int64_t(c.Y1) + State.OffsetY));
     // The free corner lies in the pointer's quadrant.
     const std::int64_t side = std::min(std::int64_t(x) - c.X1, std::int64_t(y) - c.Y1);
-    State.CircleSide = Saturate32(side);
     State.OffsetX = Saturate32(side);
     State.OffsetY = Saturate32(side);
     if (x > c.X1 && y < c.Y1)
@@ -98,8 +93,7 @@ void Editor::CircleDragRelease() {
     if (State.OffsetX > 0 && State.OffsetY < 0)
         std::swap(c.Y1, c.Y2);
     Doc.SetCircleCoefficients(i);
-    State.DragActive = false;
-    dragAppended_ = ObjectKind::None;
+    DragEnded();
     CurrentMessage = FigureReady;
 }
 

@@ -44,8 +44,7 @@ void Editor::LineDragPress(int x, int y) {
     l.X1 = x;
     l.Y1 = y;
     DrawCross(canvas_, x, y);
-    State.DragActive = true;
-    dragAppended_ = ObjectKind::Line;
+    DragStarted(ObjectKind::Line);
     State.AnchorX = x;
     State.AnchorY = y;
     CurrentMessage = LineStarted;
@@ -64,8 +63,7 @@ void Editor::LineDragRelease(int x, int y) {
     l.X2 = x;
     l.Y2 = y;
     FinishLine();
-    State.DragActive = false;
-    dragAppended_ = ObjectKind::None;
+    DragEnded();
     CurrentMessage = LineReady;
 }
 
@@ -167,9 +165,8 @@ void Editor::PerpendicularDragPress(int x, int y) {
         DrawCross(canvas_, l.X1, l.Y1);
         State.AnchorX = l.X1;
         State.AnchorY = l.Y1;
-        State.DragActive = true;
+        DragStarted(ObjectKind::Line);
         State.PerpendicularActive = true;
-        dragAppended_ = ObjectKind::Line;
         State.PickedIndex = k;
         CurrentMessage = PerpendicularStarted;
         return;
@@ -202,9 +199,8 @@ void Editor::PerpendicularDragRelease() {
     l.X2 = State.AnchorX;
     l.Y2 = State.AnchorY;
     FinishLine();
-    State.DragActive = false;
+    DragEnded();
     State.PerpendicularActive = false;
-    dragAppended_ = ObjectKind::None;
     CurrentMessage = PerpendicularReady;
 }
 
