@@ -1,6 +1,7 @@
 #include "Editor.h"
 
 #include "Drawing.h"
+#include "Objects.h"
 
 #include "RuntimeError.h"
 
@@ -27,7 +28,7 @@ struct Point {
     int x, y;
 };
 
-using Corners = std::array<int, 4>;
+using linoria::Corners;
 
 template <class Record> Corners CornersOf(const Record& r) {
     return {r.X1, r.Y1, r.X2, r.Y2};
@@ -61,35 +62,9 @@ protected:
         editor.MouseUp(button, p.x, p.y, tool, style);
     }
 
-    void AddLine(Corners c) {
-        ASSERT_TRUE(doc.Append(ObjectKind::Line));
-        auto& l = doc.Lines[doc.LineCount];
-        l.X1 = c[0];
-        l.Y1 = c[1];
-        l.X2 = c[2];
-        l.Y2 = c[3];
-        ASSERT_FALSE(doc.FinishLine());
-    }
-
-    void AddEllipse(Corners c) {
-        ASSERT_TRUE(doc.Append(ObjectKind::Ellipse));
-        auto& e = doc.Ellipses[doc.EllipseCount];
-        e.X1 = c[0];
-        e.Y1 = c[1];
-        e.X2 = c[2];
-        e.Y2 = c[3];
-        doc.SetEllipseCoefficients(doc.EllipseCount);
-    }
-
-    void AddCircle(Corners c) {
-        ASSERT_TRUE(doc.Append(ObjectKind::Circle));
-        auto& r = doc.Circles[doc.CircleCount];
-        r.X1 = c[0];
-        r.Y1 = c[1];
-        r.X2 = c[2];
-        r.Y2 = c[3];
-        doc.SetCircleCoefficients(doc.CircleCount);
-    }
+    void AddLine(Corners c) { linoria::AddObject(doc, ObjectKind::Line, c); }
+    void AddEllipse(Corners c) { linoria::AddObject(doc, ObjectKind::Ellipse, c); }
+    void AddCircle(Corners c) { linoria::AddObject(doc, ObjectKind::Circle, c); }
 
     // What a full redraw of the current document shows.
     core::Bitmap Redrawn() const {
@@ -324,16 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
         FootCase{"halvesUp", {0, 0, 4, 1}, {6, 1}, {6, 2}, {6, 8}, {4, 8, 6, 2}}),
     [](const auto& info) { return std::string(info.param.tag); });
 
-TEST_F(EditorTest, PerpendicularPressBesideEveryLineStartsNothing) {
-    AddLine({0, 0, 100, 50});
-    Choose(Tool::Perpendicular);
-    Drag(Tool::Perpendicular, {40, 30}, {{50, 60}}, {50, 60});
-    EXPECT_EQ(doc.LineCount, 1);
-    EXPECT_EQ(editor.CurrentMessage, 9);
-    ExpectNoGesture();
-    EXPECT_EQ(bitmap, Redrawn());
-}
-
 TEST_F(EditorTest, PerpendicularWithTwoPoints) {
     struct Case {
         const char* tag;
@@ -556,14 +521,32 @@ TEST_F(EditorTest, MoveStopsWholeAtTheEdgeOfTheCoordinateRange) {
     EXPECT_EQ(CornersOf(doc.Lines[2]), (Corners{INT32_MIN, 28, INT32_MIN + 40, 28}));
 }
 
-TEST_F(EditorTest, MoveOnEmptyCanvasOnlyRedraws) {
-    AddLine({0, 20, 300, 20});
-    Choose(Tool::Move);
-    Drag(Tool::Move, {50, 100}, {{80, 120}}, {80, 120});
-    EXPECT_EQ(CornersOf(doc.Lines[1]), (Corners{0, 20, 300, 20}));
-    EXPECT_EQ(editor.CurrentMessage, 11);
-    ExpectNoGesture();
-    EXPECT_EQ(bitmap, Redrawn());
+// The perpendicular and move tools pressed where no object lies within the
+// tolerance start nothing; the release only redraws.
+TEST_F(EditorTest, APressBesideEveryObjectStartsNothing) {
+    struct Case {
+        const char* tag;
+        Tool tool;
+        Corners line;
+        Point press, release;
+        int message;
+    };
+    const Case cases[] = {
+        {"perpendicular", Tool::Perpendicular, {0, 0, 100, 50}, {40, 30}, {50, 60}, 9},
+        {"move", Tool::Move, {0, 20, 300, 20}, {50, 100}, {80, 120}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        doc.Clear();
+        AddLine(c.line);
+        Choose(c.tool);
+        Drag(c.tool, c.press, {c.release}, c.release);
+        ASSERT_EQ(doc.LineCount, 1);
+        EXPECT_EQ(CornersOf(doc.Lines[1]), c.line);
+        EXPECT_EQ(editor.CurrentMessage, c.message);
+        ExpectNoGesture();
+        EXPECT_EQ(bitmap, Redrawn());
+    }
 }
 
 TEST_F(EditorTest, DeleteRemovesEveryHitAndRenumbers) {

@@ -1,4 +1,5 @@
 #include "Picking.h"
+#include "Objects.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +16,7 @@ namespace {
 // gestures complete it.
 Document WithObject(ObjectKind kind, int x1, int y1, int x2, int y2) {
     Document doc;
-    EXPECT_TRUE(doc.Append(kind));
-    auto set = [&](auto& r) {
-        r.X1 = x1;
-        r.Y1 = y1;
-        r.X2 = x2;
-        r.Y2 = y2;
-    };
-    switch (kind) {
-    case ObjectKind::Line:
-        set(doc.Lines[1]);
-        EXPECT_FALSE(doc.FinishLine());
-        break;
-    case ObjectKind::Ellipse:
-        set(doc.Ellipses[1]);
-        doc.SetEllipseCoefficients(1);
-        break;
-    default:
-        set(doc.Circles[1]);
-        doc.SetCircleCoefficients(1);
-        break;
-    }
+    linoria::AddObject(doc, kind, {x1, y1, x2, y2});
     return doc;
 }
 
