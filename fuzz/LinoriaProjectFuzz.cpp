@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     core::TextReader reader =
         core::TextReader::fromBytes(std::string(reinterpret_cast<const char*>(data), size));
     try {
-        linoria::readProject(reader, doc);
+        doc = linoria::readProject(reader);
     } catch (const core::InOutError& error) {
         check(error.code() == core::InOutError::InvalidNumericInput);
         check(linoria::writeProject(doc) == originalBytes);
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string saved = linoria::writeProject(doc);
     core::TextReader again = core::TextReader::fromBytes(saved);
-    linoria::readProject(again, reread);
+    reread = linoria::readProject(again);
     check(linoria::writeProject(reread) == saved);
     return 0;
 }

@@ -17,11 +17,10 @@ int main(int argc, char* argv[]) {
     ui::setApplicationTitle(QString::fromUtf8(linoria::settings::ApplicationTitle));
     application.setWindowIcon(linoria::programIcon());
 
-    TForm1 Form1;
-    TForm2 Form2(&Form1);
-    TForm3 Form3(&Form1);
-    Form1.Form2 = &Form2;
-    Form1.Form3 = &Form3;
+    linoria::TForm1 Form1;
+    linoria::TForm2 Form2(&Form1);
+    linoria::TForm3 Form3(&Form1);
+    Form1.SetInfoAndHelpWindows(Form2, Form3);
 
     // Centred on the screen when first shown.
     if (const QScreen* screen = Form1.screen()) {

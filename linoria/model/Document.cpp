@@ -1,5 +1,6 @@
 #include "Document.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace linoria {
@@ -26,6 +27,16 @@ int Compact(Table<Record>& table, int& count, const std::function<bool(int)>& ma
     const int dropped = count - kept;
     count = kept;
     return dropped;
+}
+
+// The part of a step along one axis that keeps both coordinates a and b, and
+// the step itself, inside the 32-bit range.
+std::int32_t ReachableStep(std::int64_t step, std::int32_t a, std::int32_t b) {
+    const std::int64_t low =
+        std::max<std::int64_t>(INT32_MIN, std::int64_t(INT32_MIN) - std::min(a, b));
+    const std::int64_t high =
+        std::min<std::int64_t>(INT32_MAX, std::int64_t(INT32_MAX) - std::max(a, b));
+    return static_cast<std::int32_t>(std::clamp(step, low, high));
 }
 
 } // namespace
@@ -91,13 +102,17 @@ bool Document::FinishLine() {
         std::swap(l.X1, l.X2);
         std::swap(l.Y1, l.Y2);
     }
+    // Differences in extended precision: ends from a file may lie further
+    // apart than 32 bits can hold.
+    const long double dx = static_cast<long double>(l.X2) - l.X1;
+    const long double dy = static_cast<long double>(l.Y2) - l.Y1;
     if (l.X1 != l.X2) {
-        l.Slope = static_cast<long double>(l.Y2 - l.Y1) / (l.X2 - l.X1);
-        l.NormalSlope = static_cast<long double>(l.Y2 - l.Y1) / (l.X1 - l.X2);
+        l.Slope = dy / dx;
+        l.NormalSlope = dy / -dx;
         l.Orientation = 1;
     } else {
-        l.Slope = static_cast<long double>(l.X2 - l.X1) / (l.Y2 - l.Y1);
-        l.NormalSlope = static_cast<long double>(l.X1 - l.X2) / (l.Y2 - l.Y1);
+        l.Slope = dx / dy;
+        l.NormalSlope = -dx / dy;
         l.Orientation = 2;
     }
     return false;
@@ -105,8 +120,8 @@ bool Document::FinishLine() {
 
 void Document::SetEllipseCoefficients(int index) {
     EllipseRecord& e = Ellipses[index];
-    e.HalfWidth = static_cast<long double>(e.X2 - e.X1) * static_cast<long double>(Half);
-    e.HalfHeight = static_cast<long double>(e.Y2 - e.Y1) * static_cast<long double>(Half);
+    e.HalfWidth = (static_cast<long double>(e.X2) - e.X1) * static_cast<long double>(Half);
+    e.HalfHeight = (static_cast<long double>(e.Y2) - e.Y1) * static_cast<long double>(Half);
     e.HalfWidthSquared = static_cast<long double>(e.HalfWidth) * e.HalfWidth;
     e.HalfHeightSquared = static_cast<long double>(e.HalfHeight) * e.HalfHeight;
     if (e.HalfWidthSquared.value() != 0.0)
@@ -117,16 +132,34 @@ void Document::SetEllipseCoefficients(int index) {
 
 void Document::SetCircleCoefficients(int index) {
     CircleRecord& c = Circles[index];
-    c.Radius = static_cast<long double>(c.X2 - c.X1) * static_cast<long double>(Half);
+    c.Radius = (static_cast<long double>(c.X2) - c.X1) * static_cast<long double>(Half);
     c.RadiusSquared = static_cast<long double>(c.Radius) * c.Radius;
 }
 
+Shift Document::ReachableShift(ObjectKind kind, int index, std::int64_t dx, std::int64_t dy) const {
+    auto reachable = [](const auto& r, std::int64_t dx, std::int64_t dy) {
+        return Shift{ReachableStep(dx, r.X1, r.X2), ReachableStep(dy, r.Y1, r.Y2)};
+    };
+    switch (kind) {
+    case ObjectKind::Line:
+        return reachable(Lines[index], dx, dy);
+    case ObjectKind::Ellipse:
+        return reachable(Ellipses[index], dx, dy);
+    case ObjectKind::Circle:
+        return reachable(Circles[index], dx, dy);
+    case ObjectKind::None:
+        break;
+    }
+    return {};
+}
+
 void Document::Translate(ObjectKind kind, int index, int dx, int dy) {
-    auto shift = [dx, dy](auto& r) {
-        r.X1 += dx;
-        r.X2 += dx;
-        r.Y1 += dy;
-        r.Y2 += dy;
+    const Shift s = ReachableShift(kind, index, dx, dy);
+    auto shift = [s](auto& r) {
+        r.X1 += s.dx;
+        r.X2 += s.dx;
+        r.Y1 += s.dy;
+        r.Y2 += s.dy;
     };
     switch (kind) {
     case ObjectKind::Line:

@@ -76,10 +76,19 @@ struct EditorState {
     // Press point, first click, or the current end of a rubber band.
     int AnchorX = 0, AnchorY = 0;
     // Displacement of the grabbed object, or of the free corner of the circle
-    // being dragged from its first corner.
+    // being dragged from its first corner (so also its signed side).
     int OffsetX = 0, OffsetY = 0;
-    int CircleSide = 0; // signed side of the circle being dragged
 };
+
+struct Shift {
+    int dx = 0, dy = 0;
+};
+
+// A 64-bit value held to the 32-bit range: coordinates computed from points
+// far outside the canvas stay at its edge instead of wrapping round.
+constexpr std::int32_t Saturate32(std::int64_t value) {
+    return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : std::int32_t(value);
+}
 
 class Document {
 public:
@@ -114,8 +123,14 @@ public:
     void SetEllipseCoefficients(int index);
     void SetCircleCoefficients(int index);
 
-    // Shifts both points of an entry by (dx, dy). Ellipses and circles get
-    // their coefficients again; a line keeps its orientation and coefficients.
+    // The part of a shift by (dx, dy) that keeps both points of an entry
+    // inside the 32-bit range: an object moved towards the edge of the range
+    // stops there whole, keeping its shape.
+    Shift ReachableShift(ObjectKind kind, int index, std::int64_t dx, std::int64_t dy) const;
+
+    // Shifts both points of an entry by (dx, dy), as far as ReachableShift
+    // lets them go. Ellipses and circles get their coefficients again; a line
+    // keeps its orientation and coefficients.
     void Translate(ObjectKind kind, int index, int dx, int dy);
 
     // Drops every entry for which matches(index) holds (all tests run on the

@@ -3,11 +3,13 @@
 namespace linoria {
 
 void DrawCross(core::Canvas& canvas, int x, int y) {
+    // The arms of a marker at the edge of the 32-bit range stop there.
+    auto arm = [](int v, int d) { return Saturate32(std::int64_t(v) + d); };
     canvas.penColour = core::clRed;
-    canvas.moveTo(x - 2, y);
-    canvas.lineTo(x + 3, y);
-    canvas.moveTo(x, y - 2);
-    canvas.lineTo(x, y + 3);
+    canvas.moveTo(arm(x, -2), y);
+    canvas.lineTo(arm(x, 3), y);
+    canvas.moveTo(x, arm(y, -2));
+    canvas.lineTo(x, arm(y, 3));
     canvas.moveTo(x, y);
 }
 

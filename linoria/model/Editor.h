@@ -38,8 +38,6 @@ public:
     int CanvasWidth = 0;
     int CanvasHeight = 0;
 
-    core::Canvas& Canvas() { return canvas_; }
-
     // The three canvas mouse events with the tool and style selected at the
     // time. Coordinates are canvas pixels and may lie outside the canvas.
     void MouseDown(MouseButton button, int x, int y, Tool tool, Style style);
@@ -67,11 +65,34 @@ public:
     void AbandonGesture();
 
 private:
-    void FinishLine();
+    // Status messages: odd for the first step of an operation, the next even
+    // number for its second step.
+    enum Message {
+        LineReady = 1,
+        LineStarted = 2,
+        PointReady = 3, // point and centre, perpendicular with two points
+        PointGiven = 4,
+        FigureReady = 5,
+        FigureStarted = 6,
+        CircleCentreReady = 7,
+        CircleCentreGiven = 8,
+        PerpendicularReady = 9,
+        PerpendicularStarted = 10,
+        MoveReady = 11,
+        MoveGrabbed = 12,
+        DeleteReady = 13,
+    };
+
+    // A drag gesture that appended an entry to the table of `appended` runs
+    // from its press to its release; an abandoned one drops that entry.
+    void DragStarted(ObjectKind appended);
+    void DragEnded();
+    // Drawn in copy mode: black to draw, white to erase.
     void Segment(core::Colour colour, int x1, int y1, int x2, int y2);
     void Figure(core::Colour colour, int x1, int y1, int x2, int y2);
-    void DrawDisplaced(core::Colour colour);
 
+    // Lines and perpendiculars (EditorLines.cpp).
+    void FinishLine();
     void LineDragPress(int x, int y);
     void LineDragMove(int x, int y);
     void LineDragRelease(int x, int y);
@@ -81,6 +102,8 @@ private:
     void PerpendicularDragMove(int x, int y);
     void PerpendicularDragRelease();
     void PerpendicularTwoPointsRelease(int x, int y);
+
+    // Ellipses and circles (EditorEllipses.cpp).
     void EllipseDragPress(int x, int y);
     void EllipseDragMove(int x, int y);
     void EllipseDragRelease(int x, int y);
@@ -88,6 +111,9 @@ private:
     void CircleDragMove(int x, int y);
     void CircleDragRelease();
     void CircleTwoPointsRelease(int x, int y);
+
+    // Move and delete (EditorMoveDelete.cpp).
+    void DrawDisplaced(core::Colour colour);
     void MovePress(int x, int y);
     void MoveMove(int x, int y);
     void MoveRelease();

@@ -19,14 +19,16 @@ bool HitsEitherCurve(long double c, long double underRoot, int y, int tolerance)
     return tolerance > 0 && (Within(upper, y, tolerance) || Within(lower, y, tolerance));
 }
 
+// Every difference, product and sum is taken in extended precision: a file
+// may hold points far enough apart that 32-bit differences would wrap.
 bool HitLine(const LineRecord& l, int x, int y, int tolerance, FootPoint* foot) {
     long double fx, fy;
     if (l.Orientation == 1) {
         fx = x;
-        fy = core::Real48(static_cast<long double>(x - l.X1) * l.Slope + l.Y1);
+        fy = core::Real48((static_cast<long double>(x) - l.X1) * l.Slope + l.Y1);
     } else {
         fy = y;
-        fx = core::Real48(static_cast<long double>(y - l.Y1) * l.Slope + l.X1);
+        fx = core::Real48((static_cast<long double>(y) - l.Y1) * l.Slope + l.X1);
     }
     if (foot)
         *foot = {fx, fy};
@@ -34,13 +36,13 @@ bool HitLine(const LineRecord& l, int x, int y, int tolerance, FootPoint* foot) 
 }
 
 bool HitEllipse(const EllipseRecord& e, int x, int y, int tolerance) {
-    const long double u = static_cast<long double>(x - e.X1) - e.HalfWidth;
+    const long double u = static_cast<long double>(x) - e.X1 - e.HalfWidth;
     const long double c = e.Y1 + static_cast<long double>(e.HalfHeight);
     return HitsEitherCurve(c, e.HalfHeightSquared + e.ArcFactor * (u * u), y, tolerance);
 }
 
 bool HitCircle(const CircleRecord& r, int x, int y, int tolerance) {
-    const long double u = static_cast<long double>(x - r.X1) - r.Radius;
+    const long double u = static_cast<long double>(x) - r.X1 - r.Radius;
     const long double c = r.Y1 + static_cast<long double>(r.Radius);
     return HitsEitherCurve(c, r.RadiusSquared - u * u, y, tolerance);
 }

@@ -4,8 +4,6 @@
 #include "RuntimeError.h"
 #include "TextFile.h"
 
-#include <utility>
-
 namespace linoria {
 
 namespace {
@@ -117,13 +115,11 @@ std::string writeProject(const Document& doc) {
     return out.bytes();
 }
 
-void readProject(core::TextReader& reader, Document& doc) {
-    // Read into a copy so that a bad value leaves the drawing untouched; the
-    // copy keeps doc's stale entries above the new counts.
-    Document next = doc;
+Document readProject(core::TextReader& reader) {
     ProjectReader in(reader);
-    readInto(in, next);
-    doc = std::move(next);
+    Document doc;
+    readInto(in, doc);
+    return doc;
 }
 
 } // namespace linoria

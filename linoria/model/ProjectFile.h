@@ -20,15 +20,14 @@ namespace linoria {
 // The bytes of the project file that holds doc.
 std::string writeProject(const Document& doc);
 
-// Reads a whole project into doc: each count is replaced and entries 1 to
-// that count are overwritten, coefficients taken as they are; entries above
-// a count keep their stale values. Values are read as the run-time does (one
-// per line, the rest of a line ignored, 0 at the end of the file), reals in
-// any decimal form rounded to the 6-byte form.
-// All or nothing: on an error doc is left exactly as it was. Errors:
-// InOutError(InvalidNumericInput) for a value that is not a number or a
-// count outside 0..TableCapacity, FloatError(Overflow) for a real beyond the
-// 6-byte range.
-void readProject(core::TextReader& reader, Document& doc);
+// Reads a whole project: the three counts, and for each the entries 1 to
+// that count with their coefficients taken as they are. Values are read as
+// the run-time does (one per line, the rest of a line ignored, 0 at the end
+// of the file), reals in any decimal form rounded to the 6-byte form.
+// All or nothing: the caller applies the document only when it is returned.
+// Errors: InOutError(InvalidNumericInput) for a value that is not a number or
+// a count outside 0..TableCapacity, FloatError(Overflow) for a real beyond
+// the 6-byte range.
+Document readProject(core::TextReader& reader);
 
 } // namespace linoria

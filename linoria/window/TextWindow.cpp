@@ -1,13 +1,13 @@
 #include "TextWindow.h"
 
 #include "CodePage.h"
-#include "TextFile.h"
-#include "Pictures.h"
-#include "Settings.h"
 #include "Dialogs.h"
 #include "LinkLabel.h"
 #include "MouseMove.h"
+#include "Pictures.h"
 #include "Platform.h"
+#include "Settings.h"
+#include "TextFile.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -5,11 +5,11 @@
 #include "Pictures.h"
 #include "Settings.h"
 
-#include "TextFile.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "MouseMove.h"
 #include "Platform.h"
+#include "TextFile.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+
+namespace linoria {
 
 namespace {
 
@@ -68,12 +70,12 @@ QFrame* placeBevel(QWidget* parent, int left, int top, int width, int height,
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    creationDirectory_ = ui::currentDirectory();
+    CreationDirectory = ui::currentDirectory();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(DesignCaption));
-    setWindowIcon(linoria::programIcon());
+    setWindowIcon(programIcon());
     ui::applyDesignFont(this, 9);
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
@@ -83,6 +85,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 TForm1::~TForm1() = default;
 
+void TForm1::SetInfoAndHelpWindows(TForm2& info, TForm3& help) {
+    InfoWindow = &info;
+    HelpWindow = &help;
+}
+
 void TForm1::CreateControls() {
     Bevel1 = placeBevel(this, 8, 8, 376, 304, QFrame::Sunken);
     Image3->move(10, 10);
@@ -91,8 +98,8 @@ void TForm1::CreateControls() {
     Image3->setAttribute(Qt::WA_NoMousePropagation);
     Panel2 = placePanel(this, 8, 317, 83, 22);
     Panel1 = placePanel(this, 91, 317, 293, 22);
-    Label1 = placeText<ui::LinkLabel>(this, 415, 328, 138, 13, linoria::settings::MakerLinkText,
-                                      linoria::settings::MakerLinkText);
+    Label1 = placeText<ui::LinkLabel>(this, 415, 328, 138, 13, settings::MakerLinkText,
+                                      settings::MakerLinkText);
 
     GroupBox1 = placeGroup(this, 394, 8, 80, 151, "Akce");
     RadioButton1 = placeText<QRadioButton>(GroupBox1, 10, 15, 65, 17, "Pří&mka", "Kresli přímku");
@@ -114,7 +121,7 @@ void TForm1::CreateControls() {
     RadioButton7->setChecked(true);
     GroupBox5 = placeGroup(GroupBox4, 10, 106, 59, 36, "odchylka");
     Label2 = placeText<QLabel>(GroupBox5, 23, 16, 12, 13, "02");
-    SpinButton1 = place<linoria::SpinButton>(GroupBox4, 70, 114, 20, 25);
+    SpinButton1 = place<SpinButton>(GroupBox4, 70, 114, 20, 25);
     SpinButton1->setAttribute(Qt::WA_NoMousePropagation);
     SpinButton1->setMouseTracking(true);
 
@@ -130,12 +137,12 @@ void TForm1::CreateControls() {
     Button7 = placeText<QPushButton>(GroupBox3, 10, 73, 60, 24, "Nápo&věda", "Nápověda k programu");
     Bevel2 = placeBevel(GroupBox3, 10, 102, 60, 24, QFrame::Raised);
     // The two flags lie on the same spot; exactly one is visible.
-    Image1 = place<linoria::ImageControl>(GroupBox3, 25, 104, 30, 20);
-    Image1->setPixmap(linoria::czechFlag());
+    Image1 = place<ImageControl>(GroupBox3, 25, 104, 30, 20);
+    Image1->setPixmap(czechFlag());
     Image1->setToolTip(QString::fromUtf8("Změna jazyka na ČEŠTINU"));
     Image1->hide();
-    Image2 = place<linoria::ImageControl>(GroupBox3, 25, 104, 30, 20);
-    Image2->setPixmap(linoria::unitedKingdomFlag());
+    Image2 = place<ImageControl>(GroupBox3, 25, 104, 30, 20);
+    Image2->setPixmap(unitedKingdomFlag());
     Image2->setToolTip(QString::fromUtf8("Changing language to ENGLISH"));
 
     for (ui::FileDialog* dialog : {&OpenDialog1, &SaveDialog1}) {
@@ -148,7 +155,7 @@ void TForm1::CreateControls() {
     SaveDialog1.OverwritePrompt = true;
 }
 
-void TForm1::Run(void (TForm1::*handler)()) {
+void TForm1::RunGuarded(void (TForm1::*handler)()) {
     ui::guarded(this, [&] { (this->*handler)(); });
 }
 
@@ -166,7 +173,7 @@ void TForm1::ConnectHandlers() {
     for (const auto& [button, handler] : radioClicks) {
         connect(button, &QRadioButton::toggled, this, [this, handler](bool selected) {
             if (selected)
-                Run(handler);
+                RunGuarded(handler);
         });
     }
 
@@ -176,15 +183,15 @@ void TForm1::ConnectHandlers() {
         {Button6, &TForm1::Button6Click}, {Button7, &TForm1::Button7Click},
     };
     for (const auto& [button, handler] : buttonClicks)
-        connect(button, &QPushButton::clicked, this, [this, handler] { Run(handler); });
+        connect(button, &QPushButton::clicked, this, [this, handler] { RunGuarded(handler); });
 
-    connect(Label1, &ui::LinkLabel::clicked, this, [this] { Run(&TForm1::Label1Click); });
-    connect(Image1, &linoria::ImageControl::clicked, this, [this] { Run(&TForm1::Image1Click); });
-    connect(Image2, &linoria::ImageControl::clicked, this, [this] { Run(&TForm1::Image2Click); });
-    connect(SpinButton1, &linoria::SpinButton::upClick, this,
-            [this] { Run(&TForm1::SpinButton1UpClick); });
-    connect(SpinButton1, &linoria::SpinButton::downClick, this,
-            [this] { Run(&TForm1::SpinButton1DownClick); });
+    connect(Label1, &ui::LinkLabel::clicked, this, [this] { RunGuarded(&TForm1::Label1Click); });
+    connect(Image1, &ImageControl::clicked, this, [this] { RunGuarded(&TForm1::Image1Click); });
+    connect(Image2, &ImageControl::clicked, this, [this] { RunGuarded(&TForm1::Image2Click); });
+    connect(SpinButton1, &SpinButton::upClick, this,
+            [this] { RunGuarded(&TForm1::SpinButton1UpClick); });
+    connect(SpinButton1, &SpinButton::downClick, this,
+            [this] { RunGuarded(&TForm1::SpinButton1DownClick); });
 
     connect(Image3, &ui::ImageWidget::mouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
@@ -226,19 +233,19 @@ void TForm1::ConnectHints() {
 bool TForm1::event(QEvent* event) {
     const bool result = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate) {
-        Run(&TForm1::FormActivate);
-    } else if (event->type() == QEvent::Show && !activated_) {
+        RunGuarded(&TForm1::FormActivate);
+    } else if (event->type() == QEvent::Show && !Initialised) {
         // A window manager may keep a new window inactive; the program still
         // has to start as if it had been activated once it is on screen.
         QMetaObject::invokeMethod(
-            this, [this] { Run(&TForm1::FormActivate); }, Qt::QueuedConnection);
+            this, [this] { RunGuarded(&TForm1::FormActivate); }, Qt::QueuedConnection);
     }
     return result;
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    Run(&TForm1::FormResize);
+    RunGuarded(&TForm1::FormResize);
 }
 
 std::string TForm1::StartupPath(const char* name) const {
@@ -246,13 +253,13 @@ std::string TForm1::StartupPath(const char* name) const {
 }
 
 void TForm1::FormActivate() {
-    if (activated_)
+    if (Initialised)
         return;
-    activated_ = true;
-    StartupDirectory = creationDirectory_;
+    Initialised = true;
+    StartupDirectory = CreationDirectory;
     Editor.Doc.Clear();
-    Editor.State = linoria::EditorState{};
-    Label2->setText(QString::fromStdString(linoria::ToleranceText(Editor.State.Tolerance)));
+    Editor.State = EditorState{};
+    Label2->setText(QString::fromStdString(ToleranceText(Editor.State.Tolerance)));
     Language = 2;
     Editor.CurrentMessage = 1;
     LoadLanguageFile();
@@ -283,7 +290,7 @@ void TForm1::ShowOwnHint(QWidget* control) {
 
 void TForm1::Label1MouseMove() {
     Panel1->setText(Label1->toolTip());
-    Panel2->setText(QString::fromUtf8(linoria::settings::CreditLine));
+    Panel2->setText(QString::fromUtf8(settings::CreditLine));
     Label1->setRed(true);
 }
 
@@ -292,15 +299,17 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Label1Click() {
-    ui::OpenLink(QString::fromUtf8(linoria::settings::MakerWebTarget));
+    ui::OpenLink(QString::fromUtf8(settings::MakerWebTarget));
     Label1->setRed(false);
 }
 
 QString TForm1::MessageText(int number) const {
-    return number >= 1 && number <= linoria::MessageCapacity ? Messages[number] : QString();
+    return number >= 1 && number <= MessageCapacity ? Messages[number] : QString();
 }
 
 void TForm1::ShowCurrentMessage() {
     StatusText = MessageText(Editor.CurrentMessage);
     Panel1->setText(StatusText);
 }
+
+} // namespace linoria

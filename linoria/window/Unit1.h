@@ -27,10 +27,9 @@ class LinkLabel;
 } // namespace ui
 
 namespace linoria {
+
 class ImageControl;
 class SpinButton;
-} // namespace linoria
-
 class TForm2;
 class TForm3;
 
@@ -40,57 +39,68 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The Info and Help windows that "&Info" and "Nápo&věda" show; the
+    // program's entry creates them hidden and hands them over.
+    void SetInfoAndHelpWindows(TForm2& info, TForm3& help);
+
     // The client area that holds the layout; the window keeps this size.
     static constexpr int DesignClientWidth = 584;
     static constexpr int DesignClientHeight = 343;
     static constexpr int CanvasDesignWidth = 372;
     static constexpr int CanvasDesignHeight = 300;
 
-    // Controls, named as in the window design.
-    QFrame* Bevel1;
-    // Created first: the editor draws on its canvas.
-    ui::ImageWidget* Image3 = new ui::ImageWidget(this);
-    QLabel* Panel2;
-    QLabel* Panel1;
-    ui::LinkLabel* Label1;
-    QGroupBox* GroupBox1;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QRadioButton* RadioButton4;
-    QRadioButton* RadioButton5;
-    QRadioButton* RadioButton6;
-    QGroupBox* GroupBox4;
-    QRadioButton* RadioButton7;
-    QRadioButton* RadioButton8;
-    QRadioButton* RadioButton9;
-    QGroupBox* GroupBox5;
-    QLabel* Label2;
-    linoria::SpinButton* SpinButton1;
-    QGroupBox* GroupBox2;
-    QPushButton* Button4;
-    QPushButton* Button5;
-    QPushButton* Button6;
-    QGroupBox* GroupBox3;
-    QPushButton* Button2;
-    QPushButton* Button1;
-    QPushButton* Button7;
-    QFrame* Bevel2;
-    linoria::ImageControl* Image1;
-    linoria::ImageControl* Image2;
-    ui::FileDialog OpenDialog1{false};
-    ui::FileDialog SaveDialog1{true};
+    // Controls keep their design names: language files, tests and the status
+    // hints address them by these.
 
-    // The Info and Help windows, created hidden by the program's entry.
-    TForm2* Form2 = nullptr;
-    TForm3* Form3 = nullptr;
+    // The canvas and the status line under it.
+    QFrame* Bevel1; // frame: sunken, around the canvas
+    // canvas: the drawing; created first, the editor draws on its bitmap
+    ui::ImageWidget* Image3 = new ui::ImageWidget(this);
+    QLabel* Panel2;        // status panel: pointer position "[x,y]"
+    QLabel* Panel1;        // status panel: the current message or a hint
+    ui::LinkLabel* Label1; // link: the maker's web page
+
+    // "Akce": the tools.
+    QGroupBox* GroupBox1;       // box: tools
+    QRadioButton* RadioButton1; // tool: line
+    QRadioButton* RadioButton2; // tool: ellipse
+    QRadioButton* RadioButton3; // tool: circle
+    QRadioButton* RadioButton4; // tool: perpendicular
+    QRadioButton* RadioButton5; // tool: move
+    QRadioButton* RadioButton6; // tool: delete
+
+    // "Styl": the input styles and the picking tolerance.
+    QGroupBox* GroupBox4;       // box: styles
+    QRadioButton* RadioButton7; // style: dragging
+    QRadioButton* RadioButton8; // style: two points
+    QRadioButton* RadioButton9; // style: point and centre
+    QGroupBox* GroupBox5;       // box: tolerance ("odchylka")
+    QLabel* Label2;             // tolerance: its two digits
+    SpinButton* SpinButton1;    // tolerance: up and down arrows
+
+    // "Soubor": project files.
+    QGroupBox* GroupBox2;              // box: files
+    QPushButton* Button4;              // button: New
+    QPushButton* Button5;              // button: Open
+    QPushButton* Button6;              // button: Save
+    ui::FileDialog OpenDialog1{false}; // dialog: open a project
+    ui::FileDialog SaveDialog1{true};  // dialog: save a project
+
+    // "Informace": quit, Info, Help and the language flags.
+    QGroupBox* GroupBox3; // box: information
+    QPushButton* Button2; // button: Quit
+    QPushButton* Button1; // button: Info window
+    QPushButton* Button7; // button: Help window
+    QFrame* Bevel2;       // frame: raised, around the flag
+    ImageControl* Image1; // flag: Czech, shown while English is in use
+    ImageControl* Image2; // flag: English, shown while Czech is in use
 
     // The process's current directory when the window was created; the
     // language files, "info.txt" and "help.txt" are read from here.
     QString StartupDirectory;
     // Status messages 1..MessageCapacity (index 0 unused); only 1..14 are
     // ever shown. Empty until a language file fills them.
-    std::array<QString, linoria::MessageCapacity + 1> Messages;
+    std::array<QString, MessageCapacity + 1> Messages;
     // 1: English ("\uk.lng"), anything else Czech ("\cz.lng").
     int Language = 2;
     // The text of the current message as last put into Panel1.
@@ -100,42 +110,50 @@ public:
     // size and the gestures on Image3's canvas.
     linoria::Editor Editor{Image3->canvas()};
 
-    // Start-up, layout and status hints.
-    void FormActivate();
-    void FormResize();
-    void FormMouseMove();
-    void Button2Click();
-    void Label1Click();
-    void Label1MouseMove();
+    // The window: start-up, layout and status hints.
+    void FormActivate();    // window: first activation initialises everything
+    void FormResize();      // window: holds its size, redraws the canvas
+    void FormMouseMove();   // window: free area shows StatusText
+    void Label1Click();     // link: opens the maker's page
+    void Label1MouseMove(); // link: its text and the credit line, red
 
-    // Language files and the two flags.
-    void LoadLanguageFile();
-    void Image1Click();
-    void Image2Click();
-
-    // Tools, styles and the canvas event cycle.
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    void RadioButton6Click();
-    void RadioButton7Click();
-    void RadioButton8Click();
-    void RadioButton9Click();
+    // The canvas: the event cycle of the gestures; x and y in canvas pixels.
+    // canvas: press, starts a drag gesture or deletes
     void Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // canvas: pointer movement, the position in Panel2 and rubber figures
     void Image3MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    // canvas: release, completes a gesture; the right button cancels a click
     void Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void SpinButton1UpClick();
-    void SpinButton1DownClick();
 
-    // Project files ("&Nový", "&Otevřít", "&Uložit").
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    // The Info and Help windows.
-    void Button1Click();
-    void Button7Click();
+    // The tools.
+    void RadioButton1Click(); // tool: line
+    void RadioButton2Click(); // tool: ellipse
+    void RadioButton3Click(); // tool: circle
+    void RadioButton4Click(); // tool: perpendicular
+    void RadioButton5Click(); // tool: move
+    void RadioButton6Click(); // tool: delete
+
+    // The styles and the tolerance.
+    void RadioButton7Click();    // style: dragging
+    void RadioButton8Click();    // style: two points
+    void RadioButton9Click();    // style: point and centre
+    void SpinButton1UpClick();   // tolerance: one more, up to 20
+    void SpinButton1DownClick(); // tolerance: one less, down to 0
+
+    // The files.
+    void Button4Click(); // button: New
+    void Button5Click(); // button: Open
+    void Button6Click(); // button: Save
+
+    // Quit, Info, Help and the flags.
+    void Button2Click(); // button: Quit
+    void Button1Click(); // button: Info window with "info.txt"
+    void Button7Click(); // button: Help window with "help.txt"
+    void Image2Click();  // flag: English
+    void Image1Click();  // flag: Czech
+    // Reads the language file of Language, applies its texts and messages
+    // and shows the current message.
+    void LoadLanguageFile();
 
     // StatusText := Messages[CurrentMessage], shown in Panel1.
     void ShowCurrentMessage();
@@ -161,14 +179,24 @@ private:
     void ConnectHandlers();
     void ConnectHints();
     // Runs a handler; a run-time error ends it and shows the error box.
-    void Run(void (TForm1::*handler)());
-    void ApplyLanguage(const linoria::LanguageTexts& texts);
+    void RunGuarded(void (TForm1::*handler)());
+    // Sets the captions and hints a language file gives, and its messages.
+    void ApplyLanguage(const LanguageTexts& texts);
+    // Panel1 shows the hint of the control under the pointer.
     void ShowOwnHint(QWidget* control);
-    linoria::Tool CurrentTool() const;
-    linoria::Style CurrentStyle() const;
-    void ToolChosen(linoria::Tool tool);
-    void StyleChosen(linoria::Style style);
+    // The tool and style whose buttons are selected.
+    Tool CurrentTool() const;
+    Style CurrentStyle() const;
+    // A tool button became selected: its styles, the drag style, the message.
+    void ToolChosen(Tool tool);
+    // A style button became selected.
+    void StyleChosen(Style style);
 
-    QString creationDirectory_;
-    bool activated_ = false;
+    TForm2* InfoWindow = nullptr;
+    TForm3* HelpWindow = nullptr;
+    // Becomes StartupDirectory at the first activation.
+    QString CreationDirectory;
+    bool Initialised = false; // the first activation has run
 };
+
+} // namespace linoria

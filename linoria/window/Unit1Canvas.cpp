@@ -3,24 +3,26 @@
 #include <QLabel>
 #include <QRadioButton>
 
+namespace linoria {
+
 namespace {
 
-linoria::MouseButton editorButton(Qt::MouseButton button) {
+MouseButton editorButton(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
-        return linoria::MouseButton::Left;
+        return MouseButton::Left;
     case Qt::RightButton:
-        return linoria::MouseButton::Right;
+        return MouseButton::Right;
     default:
         // Any other button is neither the drawing nor the cancel button.
-        return linoria::MouseButton::Middle;
+        return MouseButton::Middle;
     }
 }
 
 } // namespace
 
-linoria::Tool TForm1::CurrentTool() const {
-    using linoria::Tool;
+Tool TForm1::CurrentTool() const {
+
     if (RadioButton2->isChecked())
         return Tool::Ellipse;
     if (RadioButton3->isChecked())
@@ -34,16 +36,16 @@ linoria::Tool TForm1::CurrentTool() const {
     return Tool::Line;
 }
 
-linoria::Style TForm1::CurrentStyle() const {
+Style TForm1::CurrentStyle() const {
     if (RadioButton8->isChecked())
-        return linoria::Style::TwoPoints;
+        return Style::TwoPoints;
     if (RadioButton9->isChecked())
-        return linoria::Style::PointCentre;
-    return linoria::Style::Drag;
+        return Style::PointCentre;
+    return Style::Drag;
 }
 
-void TForm1::ToolChosen(linoria::Tool tool) {
-    using linoria::Tool;
+void TForm1::ToolChosen(Tool tool) {
+
     // The styles each tool offers; the delete tool offers none.
     RadioButton7->setVisible(tool != Tool::Delete);
     RadioButton8->setVisible(tool == Tool::Line || tool == Tool::Circle ||
@@ -57,46 +59,46 @@ void TForm1::ToolChosen(linoria::Tool tool) {
     RefreshCanvas();
 }
 
-void TForm1::StyleChosen(linoria::Style style) {
+void TForm1::StyleChosen(Style style) {
     Editor.StyleChosen(CurrentTool(), style);
     StatusText = MessageText(Editor.CurrentMessage);
     RefreshCanvas();
 }
 
 void TForm1::RadioButton1Click() {
-    ToolChosen(linoria::Tool::Line);
+    ToolChosen(Tool::Line);
 }
 
 void TForm1::RadioButton2Click() {
-    ToolChosen(linoria::Tool::Ellipse);
+    ToolChosen(Tool::Ellipse);
 }
 
 void TForm1::RadioButton3Click() {
-    ToolChosen(linoria::Tool::Circle);
+    ToolChosen(Tool::Circle);
 }
 
 void TForm1::RadioButton4Click() {
-    ToolChosen(linoria::Tool::Perpendicular);
+    ToolChosen(Tool::Perpendicular);
 }
 
 void TForm1::RadioButton5Click() {
-    ToolChosen(linoria::Tool::Move);
+    ToolChosen(Tool::Move);
 }
 
 void TForm1::RadioButton6Click() {
-    ToolChosen(linoria::Tool::Delete);
+    ToolChosen(Tool::Delete);
 }
 
 void TForm1::RadioButton7Click() {
-    StyleChosen(linoria::Style::Drag);
+    StyleChosen(Style::Drag);
 }
 
 void TForm1::RadioButton8Click() {
-    StyleChosen(linoria::Style::TwoPoints);
+    StyleChosen(Style::TwoPoints);
 }
 
 void TForm1::RadioButton9Click() {
-    StyleChosen(linoria::Style::PointCentre);
+    StyleChosen(Style::PointCentre);
 }
 
 void TForm1::Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -107,13 +109,13 @@ void TForm1::Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
 
 void TForm1::Image3MouseMove(Qt::KeyboardModifiers, int x, int y) {
     ShowCurrentMessage();
-    Panel2->setText(QString::fromStdString(linoria::PointerText(x, y)));
+    Panel2->setText(QString::fromStdString(PointerText(x, y)));
     Editor.MouseMove(x, y, CurrentTool(), CurrentStyle());
     RefreshCanvas();
 }
 
 void TForm1::Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-    Panel2->setText(QString::fromStdString(linoria::PointerText(x, y)));
+    Panel2->setText(QString::fromStdString(PointerText(x, y)));
     Editor.MouseUp(editorButton(button), x, y, CurrentTool(), CurrentStyle());
     ShowCurrentMessage();
     RefreshCanvas();
@@ -121,12 +123,12 @@ void TForm1::Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x,
 
 void TForm1::SpinButton1UpClick() {
     Editor.ToleranceUp();
-    Label2->setText(QString::fromStdString(linoria::ToleranceText(Editor.State.Tolerance)));
+    Label2->setText(QString::fromStdString(ToleranceText(Editor.State.Tolerance)));
 }
 
 void TForm1::SpinButton1DownClick() {
     Editor.ToleranceDown();
-    Label2->setText(QString::fromStdString(linoria::ToleranceText(Editor.State.Tolerance)));
+    Label2->setText(QString::fromStdString(ToleranceText(Editor.State.Tolerance)));
 }
 
 void TForm1::RedrawAll() {
@@ -144,3 +146,5 @@ void TForm1::EndDrag() {
 void TForm1::RefreshCanvas() {
     Image3->refresh();
 }
+
+} // namespace linoria

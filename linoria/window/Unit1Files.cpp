@@ -3,10 +3,12 @@
 // the tool, the style or the tolerance.
 #include "Unit1.h"
 
-#include "TextFile.h"
 #include "ProjectFile.h"
+#include "TextFile.h"
 
 #include <QFile>
+
+namespace linoria {
 
 namespace {
 
@@ -30,9 +32,7 @@ void TForm1::Button5Click() {
         return;
     core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
     // A file that does not read cleanly leaves the drawing as it was.
-    linoria::Document loaded = Editor.Doc;
-    linoria::readProject(reader, loaded);
-    Editor.Doc = std::move(loaded);
+    Editor.Doc = readProject(reader);
     RedrawAll();
 }
 
@@ -42,5 +42,7 @@ void TForm1::Button6Click() {
         return;
     // Written beside the target and renamed over it: a failed save keeps the
     // old file.
-    core::saveFileAtomically(localPath(SaveDialog1.FileName), linoria::writeProject(Editor.Doc));
+    core::saveFileAtomically(localPath(SaveDialog1.FileName), writeProject(Editor.Doc));
 }
+
+} // namespace linoria

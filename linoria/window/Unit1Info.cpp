@@ -4,12 +4,16 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+namespace linoria {
+
 void TForm1::Button1Click() {
     EndDrag();
-    Form2->ShowFile(StartupPath("\\info.txt"));
+    InfoWindow->ShowFile(StartupPath("\\info.txt"));
 }
 
 void TForm1::Button7Click() {
     EndDrag();
-    Form3->ShowFile(StartupPath("\\help.txt"));
+    HelpWindow->ShowFile(StartupPath("\\help.txt"));
 }
+
+} // namespace linoria

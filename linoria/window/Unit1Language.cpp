@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace linoria {
+
 namespace {
 
 // Added to the text of ID 1 to form the window's caption.
@@ -23,7 +25,7 @@ void setCaption(QWidget* control, const QString& text) {
 
 } // namespace
 
-void TForm1::ApplyLanguage(const linoria::LanguageTexts& texts) {
+void TForm1::ApplyLanguage(const LanguageTexts& texts) {
     // Text IDs 3..37 and the part of the control each one sets.
     const struct {
         int id;
@@ -71,8 +73,8 @@ void TForm1::ApplyLanguage(const linoria::LanguageTexts& texts) {
 }
 
 void TForm1::LoadLanguageFile() {
-    const linoria::LanguageTexts texts =
-        linoria::loadLanguageFile(StartupPath(Language == 1 ? "\\uk.lng" : "\\cz.lng"));
+    const LanguageTexts texts =
+        loadLanguageFile(StartupPath(Language == 1 ? "\\uk.lng" : "\\cz.lng"));
     // What was read before an error is applied; the error then ends the
     // caller's handler, so the panel is not refreshed and no flag swaps.
     ApplyLanguage(texts);
@@ -94,3 +96,5 @@ void TForm1::Image1Click() {
     Image1->hide();
     Image2->show();
 }
+
+} // namespace linoria

@@ -1,8 +1,10 @@
 #include "Unit2.h"
 
+namespace linoria {
+
 namespace {
 
-const linoria::TextWindowLayout InfoLayout{
+const TextWindowLayout InfoLayout{
     .caption = "Info",
     .clientWidth = 212,
     .clientHeight = 343,
@@ -18,3 +20,5 @@ const linoria::TextWindowLayout InfoLayout{
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : TextWindow(InfoLayout, parent) {}
+
+} // namespace linoria

@@ -3,9 +3,11 @@
 #include <QGroupBox>
 #include <QLabel>
 
+namespace linoria {
+
 namespace {
 
-const linoria::TextWindowLayout HelpLayout{
+const TextWindowLayout HelpLayout{
     .caption = "Help",
     .clientWidth = 312,
     .clientHeight = 390,
@@ -26,3 +28,5 @@ TForm3::TForm3(QWidget* parent) : TextWindow(HelpLayout, parent) {
     Image2->setPixmap(Image1->pixmap());
     setPlainMouseMove(Image2);
 }
+
+} // namespace linoria

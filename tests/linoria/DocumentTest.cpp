@@ -1,9 +1,11 @@
 #include "Document.h"
+#include "Objects.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
 using linoria::Document;
 using linoria::ObjectKind;
@@ -11,14 +13,7 @@ using linoria::ObjectKind;
 namespace {
 
 int AddLine(Document& doc, int x1, int y1, int x2, int y2) {
-    EXPECT_TRUE(doc.Append(ObjectKind::Line));
-    auto& l = doc.Lines[doc.LineCount];
-    l.X1 = x1;
-    l.Y1 = y1;
-    l.X2 = x2;
-    l.Y2 = y2;
-    EXPECT_FALSE(doc.FinishLine());
-    return doc.LineCount;
+    return linoria::AddObject(doc, ObjectKind::Line, {x1, y1, x2, y2});
 }
 
 struct FinishCase {
@@ -68,44 +63,53 @@ TEST(DocumentTest, ZeroLengthLineIsDropped) {
     EXPECT_EQ(doc.LineCount, 1);
 }
 
-TEST(DocumentTest, EllipseCoefficientsAreStoredBeforeTheNextReadsThem) {
-    Document doc;
-    ASSERT_TRUE(doc.Append(ObjectKind::Ellipse));
-    auto& e = doc.Ellipses[1];
-    e.X1 = 100;
-    e.Y1 = 50;
-    e.X2 = 40;
-    e.Y2 = 90;
-    doc.SetEllipseCoefficients(1);
-    EXPECT_EQ(e.HalfWidth.value(), -30.0);
-    EXPECT_EQ(e.HalfHeight.value(), 20.0);
-    EXPECT_EQ(e.HalfWidthSquared.value(), 900.0);
-    EXPECT_EQ(e.HalfHeightSquared.value(), 400.0);
-    EXPECT_EQ(e.ArcFactor.value(), core::storeReal48(-4.0L / 9.0L));
-    EXPECT_NE(e.ArcFactor.value(), double(-4.0L / 9.0L));
-}
-
-TEST(DocumentTest, OddEllipseSidesGiveHalves) {
-    Document doc;
-    ASSERT_TRUE(doc.Append(ObjectKind::Ellipse));
-    auto& e = doc.Ellipses[1];
-    e.X2 = 7;
-    e.Y2 = -3;
-    doc.SetEllipseCoefficients(1);
-    EXPECT_EQ(e.HalfWidth.value(), 3.5);
-    EXPECT_EQ(e.HalfHeight.value(), -1.5);
-    EXPECT_EQ(e.ArcFactor.value(), core::storeReal48(-(2.25L / 12.25L)));
-}
-
-TEST(DocumentTest, CircleCoefficients) {
-    Document doc;
-    ASSERT_TRUE(doc.Append(ObjectKind::Circle));
-    auto& c = doc.Circles[1];
-    c.X1 = c.Y1 = 60;
-    c.X2 = c.Y2 = 20;
-    doc.SetCircleCoefficients(1);
-    EXPECT_EQ(c.Radius.value(), -20.0);
-    EXPECT_EQ(c.RadiusSquared.value(), 400.0);
+// Each coefficient is stored in the 6-byte form before the next formula
+// reads it: the expected values are rounded to that form, and a quotient that
+// it cannot hold differs from the exact one.
+TEST(DocumentTest, FigureCoefficients) {
+    struct Row {
+        const char* tag;
+        ObjectKind kind;
+        linoria::Corners corners;
+        // Ellipse: HalfWidth, HalfHeight, HalfWidthSquared, HalfHeightSquared,
+        // ArcFactor; circle: Radius, RadiusSquared.
+        std::vector<long double> coefficients;
+        bool lastIsRounded; // the last one differs from its exact value
+    };
+    const Row rows[] = {
+        {"ellipse from reversed corners",
+         ObjectKind::Ellipse,
+         {100, 50, 40, 90},
+         {-30, 20, 900, 400, -4.0L / 9.0L},
+         true},
+        {"ellipse with odd sides gives halves",
+         ObjectKind::Ellipse,
+         {0, 0, 7, -3},
+         {3.5, -1.5, 12.25, 2.25, -(2.25L / 12.25L)},
+         true},
+        {"circle from reversed corners", ObjectKind::Circle, {60, 60, 20, 20}, {-20, 400}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        Document doc;
+        const int i = linoria::AddObject(doc, row.kind, row.corners);
+        std::vector<double> stored;
+        if (row.kind == ObjectKind::Ellipse) {
+            const auto& e = doc.Ellipses[i];
+            stored = {e.HalfWidth.value(), e.HalfHeight.value(), e.HalfWidthSquared.value(),
+                      e.HalfHeightSquared.value(), e.ArcFactor.value()};
+        } else {
+            const auto& c = doc.Circles[i];
+            stored = {c.Radius.value(), c.RadiusSquared.value()};
+        }
+        std::vector<double> expected;
+        for (long double v : row.coefficients)
+            expected.push_back(core::storeReal48(v));
+        EXPECT_EQ(stored, expected);
+        if (row.lastIsRounded) {
+            EXPECT_NE(stored.back(), double(row.coefficients.back()));
+        }
+    }
 }
 
 TEST(DocumentTest, TranslateRecomputesFiguresButKeepsLineCoefficients) {

@@ -1,4 +1,5 @@
 #include "Drawing.h"
+#include "Objects.h"
 
 #include <gtest/gtest.h>
 
@@ -39,27 +40,11 @@ int CountColour(const core::Bitmap& b, core::Colour colour) {
 }
 
 void AddLine(Document& doc, int x1, int y1, int x2, int y2) {
-    ASSERT_TRUE(doc.Append(ObjectKind::Line));
-    auto& l = doc.Lines[doc.LineCount];
-    l.X1 = x1;
-    l.Y1 = y1;
-    l.X2 = x2;
-    l.Y2 = y2;
-    ASSERT_FALSE(doc.FinishLine());
+    linoria::AddObject(doc, ObjectKind::Line, {x1, y1, x2, y2});
 }
 
 void AddFigure(Document& doc, ObjectKind kind, int x1, int y1, int x2, int y2) {
-    ASSERT_TRUE(doc.Append(kind));
-    auto set = [&](auto& r) {
-        r.X1 = x1;
-        r.Y1 = y1;
-        r.X2 = x2;
-        r.Y2 = y2;
-    };
-    if (kind == ObjectKind::Ellipse)
-        set(doc.Ellipses[doc.EllipseCount]);
-    else
-        set(doc.Circles[doc.CircleCount]);
+    linoria::AddObject(doc, kind, {x1, y1, x2, y2});
 }
 
 class DrawingTest : public ::testing::Test {

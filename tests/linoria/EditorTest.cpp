@@ -1,12 +1,14 @@
 #include "Editor.h"
 
 #include "Drawing.h"
+#include "Objects.h"
 
 #include "RuntimeError.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ struct Point {
     int x, y;
 };
 
-using Corners = std::array<int, 4>;
+using linoria::Corners;
 
 template <class Record> Corners CornersOf(const Record& r) {
     return {r.X1, r.Y1, r.X2, r.Y2};
@@ -60,35 +62,9 @@ protected:
         editor.MouseUp(button, p.x, p.y, tool, style);
     }
 
-    void AddLine(Corners c) {
-        ASSERT_TRUE(doc.Append(ObjectKind::Line));
-        auto& l = doc.Lines[doc.LineCount];
-        l.X1 = c[0];
-        l.Y1 = c[1];
-        l.X2 = c[2];
-        l.Y2 = c[3];
-        ASSERT_FALSE(doc.FinishLine());
-    }
-
-    void AddEllipse(Corners c) {
-        ASSERT_TRUE(doc.Append(ObjectKind::Ellipse));
-        auto& e = doc.Ellipses[doc.EllipseCount];
-        e.X1 = c[0];
-        e.Y1 = c[1];
-        e.X2 = c[2];
-        e.Y2 = c[3];
-        doc.SetEllipseCoefficients(doc.EllipseCount);
-    }
-
-    void AddCircle(Corners c) {
-        ASSERT_TRUE(doc.Append(ObjectKind::Circle));
-        auto& r = doc.Circles[doc.CircleCount];
-        r.X1 = c[0];
-        r.Y1 = c[1];
-        r.X2 = c[2];
-        r.Y2 = c[3];
-        doc.SetCircleCoefficients(doc.CircleCount);
-    }
+    void AddLine(Corners c) { linoria::AddObject(doc, ObjectKind::Line, c); }
+    void AddEllipse(Corners c) { linoria::AddObject(doc, ObjectKind::Ellipse, c); }
+    void AddCircle(Corners c) { linoria::AddObject(doc, ObjectKind::Circle, c); }
 
     // What a full redraw of the current document shows.
     core::Bitmap Redrawn() const {
@@ -239,12 +215,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {8, 200},
                    {7, 10},
                    {8, 7, 8, 200}},
-        CentreCase{"circleCentre",
-                   ObjectKind::Circle,
-                   {60, 60, 20, 20},
-                   {0, 0},
-                   {40, 21},
-                   {0, 0, 40, 40}}),
+        CentreCase{
+            "circleCentre", ObjectKind::Circle, {60, 60, 20, 20}, {0, 0}, {40, 21}, {0, 0, 40, 40}},
+        // Ends and corners across the whole 32-bit range.
+        CentreCase{"farApartLineMidpoint",
+                   ObjectKind::Line,
+                   {INT32_MIN, 10, INT32_MAX, 14},
+                   {0, 200},
+                   {50, 12},
+                   {-1, 12, 0, 200}},
+        CentreCase{"farApartEllipseCentre",
+                   ObjectKind::Ellipse,
+                   {INT32_MIN, 0, INT32_MAX, 40},
+                   {0, 200},
+                   {0, 1},
+                   {-1, 20, 0, 200}}),
     [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(EditorTest, PointCentreJoinsOneObjectOfEachKind) {
@@ -314,16 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
         FootCase{"halvesUp", {0, 0, 4, 1}, {6, 1}, {6, 2}, {6, 8}, {4, 8, 6, 2}}),
     [](const auto& info) { return std::string(info.param.tag); });
 
-TEST_F(EditorTest, PerpendicularPressBesideEveryLineStartsNothing) {
-    AddLine({0, 0, 100, 50});
-    Choose(Tool::Perpendicular);
-    Drag(Tool::Perpendicular, {40, 30}, {{50, 60}}, {50, 60});
-    EXPECT_EQ(doc.LineCount, 1);
-    EXPECT_EQ(editor.CurrentMessage, 9);
-    ExpectNoGesture();
-    EXPECT_EQ(bitmap, Redrawn());
-}
-
 TEST_F(EditorTest, PerpendicularWithTwoPoints) {
     struct Case {
         const char* tag;
@@ -337,6 +312,8 @@ TEST_F(EditorTest, PerpendicularWithTwoPoints) {
         {"fromAPointOnTheLine", {0, 0, 100, 0}, {50, 0}, {80, 1}, 1, {}},
         // t = 1/2: the foot (1.5, 0.5) rounds to (2, 0).
         {"footRoundedHalfEven", {0, 0, 3, 1}, {1, 2}, {3, 1}, 2, {2, 0, 1, 2}},
+        // A base line across the whole 32-bit range, at y = 12 for x = 50.
+        {"farApartBase", {INT32_MIN, 10, INT32_MAX, 14}, {50, 100}, {50, 12}, 2, {50, 12, 50, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -532,14 +509,44 @@ TEST_F(EditorTest, MovedLineKeepsItsCoefficientsOffCanvas) {
     EXPECT_TRUE(linoria::HitTest(doc, ObjectKind::Line, 1, 0, 230, 2));
 }
 
-TEST_F(EditorTest, MoveOnEmptyCanvasOnlyRedraws) {
-    AddLine({0, 20, 300, 20});
+// Near the edge of the 32-bit range an object moves only as far as the range
+// lets all its points go, and keeps its shape.
+TEST_F(EditorTest, MoveStopsWholeAtTheEdgeOfTheCoordinateRange) {
+    AddLine({INT32_MAX - 47, 10, INT32_MAX - 7, 10});
+    AddLine({INT32_MIN + 5, 30, INT32_MIN + 45, 30});
     Choose(Tool::Move);
-    Drag(Tool::Move, {50, 100}, {{80, 120}}, {80, 120});
-    EXPECT_EQ(CornersOf(doc.Lines[1]), (Corners{0, 20, 300, 20}));
-    EXPECT_EQ(editor.CurrentMessage, 11);
-    ExpectNoGesture();
-    EXPECT_EQ(bitmap, Redrawn());
+    Drag(Tool::Move, {50, 10}, {{150, 12}}, {150, 12});
+    EXPECT_EQ(CornersOf(doc.Lines[1]), (Corners{INT32_MAX - 40, 12, INT32_MAX, 12}));
+    Drag(Tool::Move, {150, 30}, {{50, 28}}, {50, 28});
+    EXPECT_EQ(CornersOf(doc.Lines[2]), (Corners{INT32_MIN, 28, INT32_MIN + 40, 28}));
+}
+
+// The perpendicular and move tools pressed where no object lies within the
+// tolerance start nothing; the release only redraws.
+TEST_F(EditorTest, APressBesideEveryObjectStartsNothing) {
+    struct Case {
+        const char* tag;
+        Tool tool;
+        Corners line;
+        Point press, release;
+        int message;
+    };
+    const Case cases[] = {
+        {"perpendicular", Tool::Perpendicular, {0, 0, 100, 50}, {40, 30}, {50, 60}, 9},
+        {"move", Tool::Move, {0, 20, 300, 20}, {50, 100}, {80, 120}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        doc.Clear();
+        AddLine(c.line);
+        Choose(c.tool);
+        Drag(c.tool, c.press, {c.release}, c.release);
+        ASSERT_EQ(doc.LineCount, 1);
+        EXPECT_EQ(CornersOf(doc.Lines[1]), c.line);
+        EXPECT_EQ(editor.CurrentMessage, c.message);
+        ExpectNoGesture();
+        EXPECT_EQ(bitmap, Redrawn());
+    }
 }
 
 TEST_F(EditorTest, DeleteRemovesEveryHitAndRenumbers) {

@@ -3,13 +3,14 @@
 #include "ProjectFile.h"
 #include "Unit1.h"
 
-#include "TextFile.h"
 #include "Dialogs.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <deque>
 #include <optional>
 #include <vector>
+
+using linoria::TForm1;
 
 namespace {
 
@@ -124,6 +127,38 @@ TEST_F(FileButtons, DialogsOfferProjectFiles) {
     }
 }
 
+// Each dialog offers "*.lnr" until a name is chosen in it, then the name
+// last chosen in it, in that file's folder; a cancel keeps the name.
+TEST_F(FileButtons, EachDialogOffersTheNameLastChosenInIt) {
+    writeBytes(path("a.lnr"), "0\r\n0\r\n0\r\n");
+    struct Row {
+        const char* tag;
+        QPushButton* button;
+        std::optional<QString> chosen;
+        QString offered;
+        QString folder;
+    };
+    const QString home = QDir::homePath();
+    const QString here = QDir(folder.path()).absolutePath();
+    const Row rows[] = {
+        {"first open", form.Button5, path("a.lnr"), "*.lnr", home},
+        {"first save, typed over", form.Button6, path("b"), "*.lnr", home},
+        {"open, cancelled", form.Button5, std::nullopt, "a.lnr", here},
+        {"save, not the opened name", form.Button6, path("c.lnr"), "b.lnr", here},
+        {"open after a cancel, not the saved name", form.Button5, std::nullopt, "a.lnr", here},
+        {"save again", form.Button6, std::nullopt, "c.lnr", here},
+    };
+    for (const Row& row : rows) {
+        requests.clear();
+        chosen.push_back(row.chosen);
+        row.button->click();
+        ASSERT_EQ(requests.size(), 1u) << row.tag;
+        EXPECT_EQ(requests[0].fileName, row.offered) << row.tag;
+        EXPECT_EQ(requests[0].directory, row.folder) << row.tag;
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(FileButtons, CancelChangesNothing) {
     const std::string before = drawingBytes();
     const core::Bitmap picture = canvas();
@@ -209,6 +244,30 @@ TEST_F(FileButtons, ADialogDuringADragEndsIt) {
         EXPECT_TRUE(canvas() == picture) << row.tag;
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// A file may hold a line across the whole 32-bit range: slope 1e-9 through
+// y = 10 from x = -2^31 puts it at y = 12.147 for x = 50, which only
+// differences taken beyond 32 bits find.
+TEST_F(FileButtons, AnOpenedFarApartLineIsPickedWhereItLies) {
+    writeBytes(path("far.lnr"), crlfLines({"1", "-2147483648", "10", "2147483647", "14", "1",
+                                           "1e-9", "-1e-9", "0", "0"}));
+    chosen.push_back(path("far.lnr"));
+    form.Button5->click();
+    ASSERT_TRUE(boxes.empty());
+    ASSERT_EQ(form.Editor.Doc.LineCount, 1);
+    form.RadioButton6->click(); // the delete tool
+    struct Row {
+        const char* tag;
+        int y;
+        int linesLeft;
+    };
+    const Row rows[] = {{"below the line", 8, 1}, {"on the line", 12, 0}};
+    for (const Row& row : rows) {
+        form.Image3MouseDown(Qt::LeftButton, Qt::NoModifier, 50, row.y);
+        form.Image3MouseUp(Qt::LeftButton, Qt::NoModifier, 50, row.y);
+        EXPECT_EQ(form.Editor.Doc.LineCount, row.linesLeft) << row.tag;
+    }
 }
 
 TEST_F(FileButtons, SaveOverwritesAnExistingFile) {

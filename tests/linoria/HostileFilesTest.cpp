@@ -96,7 +96,7 @@ TEST(HostileProjectFile, IsReadToTheValuesItHolds) {
         SCOPED_TRACE(row.tag);
         Document doc = startingDrawing();
         core::TextReader reader = core::TextReader::fromBytes(row.bytes);
-        ASSERT_NO_THROW(linoria::readProject(reader, doc));
+        ASSERT_NO_THROW(doc = linoria::readProject(reader));
         EXPECT_EQ(linoria::writeProject(doc), lines(row.canonical));
     }
 }
@@ -142,7 +142,7 @@ TEST(HostileProjectFile, IsRefusedWhole) {
         Document doc = startingDrawing();
         core::TextReader reader = core::TextReader::fromBytes(row.bytes);
         try {
-            linoria::readProject(reader, doc);
+            doc = linoria::readProject(reader);
             ADD_FAILURE() << "accepted";
         } catch (const core::RuntimeError& error) {
             EXPECT_STREQ(error.what(), row.message);

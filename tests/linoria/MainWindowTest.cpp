@@ -31,6 +31,8 @@ void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
+using linoria::TForm1;
+
 namespace {
 
 class QtEnvironment : public ::testing::Environment {

@@ -1,6 +1,9 @@
 #include "Picking.h"
+#include "Objects.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include <string>
 
@@ -13,27 +16,7 @@ namespace {
 // gestures complete it.
 Document WithObject(ObjectKind kind, int x1, int y1, int x2, int y2) {
     Document doc;
-    EXPECT_TRUE(doc.Append(kind));
-    auto set = [&](auto& r) {
-        r.X1 = x1;
-        r.Y1 = y1;
-        r.X2 = x2;
-        r.Y2 = y2;
-    };
-    switch (kind) {
-    case ObjectKind::Line:
-        set(doc.Lines[1]);
-        EXPECT_FALSE(doc.FinishLine());
-        break;
-    case ObjectKind::Ellipse:
-        set(doc.Ellipses[1]);
-        doc.SetEllipseCoefficients(1);
-        break;
-    default:
-        set(doc.Circles[1]);
-        doc.SetCircleCoefficients(1);
-        break;
-    }
+    linoria::AddObject(doc, kind, {x1, y1, x2, y2});
     return doc;
 }
 
@@ -71,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"lineFootStoredBeforeCompare", L, {0, 0, 3, 1}, 2, 3, 3, false},
         HitCase{"steepLineMeasuredVertically", L, {0, 0, 10, 100}, 2, 4, 39, true},
         HitCase{"steepLineBesideMisses", L, {0, 0, 10, 100}, 2, 4, 38, false},
+        // Differences beyond 32 bits: the line lies at y = 12 for x = 50.
+        HitCase{"farApartLineHit", L, {INT32_MIN, 10, INT32_MAX, 14}, 2, 50, 12, true},
+        HitCase{"farApartLineMiss", L, {INT32_MIN, 10, INT32_MAX, 14}, 2, 50, 8, false},
+        HitCase{"farApartEllipseTop", E, {INT32_MIN, 0, INT32_MAX, 40}, 2, 0, 1, true},
         HitCase{"circleTop", C, {0, 0, 40, 40}, 2, 20, 1, true},
         HitCase{"circleBottom", C, {0, 0, 40, 40}, 2, 20, 39, true},
         HitCase{"circleCentreMisses", C, {0, 0, 40, 40}, 2, 20, 20, false},

@@ -20,9 +20,11 @@ std::string crlfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// What opening the bytes over doc leaves: the file's document, or doc as it
+// was when the file is refused.
 void read(const std::string& bytes, Document& doc) {
     core::TextReader reader = core::TextReader::fromBytes(bytes);
-    linoria::readProject(reader, doc);
+    doc = linoria::readProject(reader);
 }
 
 // The line (0, 0)-(10, 20) as the line tool stores it.

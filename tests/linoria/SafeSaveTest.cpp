@@ -23,6 +23,8 @@
 #include <optional>
 #include <vector>
 
+using linoria::TForm1;
+
 namespace {
 
 enum class Fault { DiskFull, MissingFolder, FolderInTheWay };

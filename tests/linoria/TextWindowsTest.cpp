@@ -19,6 +19,10 @@
 
 #include <vector>
 
+using linoria::TForm1;
+using linoria::TForm2;
+using linoria::TForm3;
+
 namespace {
 
 struct Showing {
@@ -45,8 +49,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         form.StartupDirectory = folder.path();
-        form.Form2 = &info;
-        form.Form3 = &help;
+        form.SetInfoAndHelpWindows(info, help);
         previousRunner_ = linoria::setModalRunner([this](QDialog& window) {
             auto& shown = static_cast<linoria::TextWindow&>(window);
             showings.push_back({window.windowTitle(), window.size(), items(shown.ListBox1)});
