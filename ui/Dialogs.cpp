@@ -93,8 +93,9 @@ std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileRequest
     dialog->setDefaultSuffix(request.defaultExtension);
     if (!request.directory.isEmpty())
         dialog->setDirectory(request.directory);
-    // A pattern offered as the name is what the filter already shows.
-    if (!request.fileName.isEmpty() && !isPattern(request.fileName))
+    // A pattern such as "*.lnr" stands in the name field like any name;
+    // confirmed as it is, the dialog takes it as a filter.
+    if (!request.fileName.isEmpty())
         dialog->selectFile(request.fileName);
     return dialog;
 }

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -209,6 +210,23 @@ TEST(DefaultDialogs, MessageBoxesHaveThePlatformButtonsAndIcons) {
         expected.sort();
         EXPECT_EQ(texts, expected);
         EXPECT_EQ(box->escapeButton(), box->button(row.escapeAnswer));
+    }
+}
+
+TEST(DefaultDialogs, FileDialogShowsTheOfferedNameEvenAPattern) {
+    for (const QString name : {QStringLiteral("*.lnr"), QStringLiteral("kresba.lnr")}) {
+        for (const bool save : {false, true}) {
+            ui::FileRequest request;
+            request.save = save;
+            request.fileName = name;
+            request.filterName = QStringLiteral("*.lnr");
+            request.filterPattern = QStringLiteral("*.lnr");
+            request.directory = QDir::tempPath();
+            auto dialog = ui::createFileDialog(nullptr, request);
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameField, nullptr);
+            EXPECT_EQ(nameField->text(), name) << (save ? "save" : "open");
+        }
     }
 }
 
