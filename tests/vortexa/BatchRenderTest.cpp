@@ -175,24 +175,27 @@ TEST_F(BatchRender, PictureEqualsTheExplorersExport) {
         EXPECT_TRUE(core::loadBmp(path("batch.bmp")) == expected);
 
         // The same file with decimal points instead of commas, painted in
-        // bands of a few rows on one thread.
+        // bands of a few rows on 1, 2 and 4 threads.
         std::string text = slurp(path("view.vtx"));
         std::replace(text.begin(), text.end(), ',', '.');
         spit(path("points.vtx"), text);
-        vortexa::BatchOptions o;
-        o.input = path("points.vtx");
-        o.output = path("bands.bmp");
-        if (!c.options.empty()) {
-            o.width = 384;
-            o.height = 403;
+        for (int threads : {1, 2, 4}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            vortexa::BatchOptions o;
+            o.input = path("points.vtx");
+            o.output = path("bands.bmp");
+            if (!c.options.empty()) {
+                o.width = 384;
+                o.height = 403;
+            }
+            o.threads = threads;
+            o.bandRows = 7;
+            std::vector<int> progress;
+            vortexa::renderParameterFile(o, [&](int p) { progress.push_back(p); });
+            EXPECT_TRUE(core::loadBmp(path("bands.bmp")) == expected);
+            EXPECT_EQ(progress.size(), std::size_t((expected.height() + 6) / 7));
+            EXPECT_EQ(progress.back(), 100);
         }
-        o.threads = 1;
-        o.bandRows = 7;
-        std::vector<int> progress;
-        vortexa::renderParameterFile(o, [&](int p) { progress.push_back(p); });
-        EXPECT_TRUE(core::loadBmp(path("bands.bmp")) == expected);
-        EXPECT_EQ(progress.size(), std::size_t((expected.height() + 6) / 7));
-        EXPECT_EQ(progress.back(), 100);
     }
 }
 
