@@ -3,8 +3,8 @@
 // texts as shown, the iteration limit, the chosen set and the image size the
 // Newton view refers to. Texts are UTF-8 here and Windows-1250 in the file.
 
-#include "Render.h"
 #include "TextFile.h"
+#include "Render.h"
 
 #include <cstdint>
 #include <string>
