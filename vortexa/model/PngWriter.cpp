@@ -23,6 +23,17 @@ constexpr int CompressionLevel = 1;
 constexpr unsigned char ZlibHeader[] = {0x78, 0x01};
 constexpr unsigned char FinalBlock[] = {0x03, 0x00};
 
+// A thread starts with the registers of the thread that made it, and a
+// renderer's thread comes out of the AVX kernels with the upper halves of its
+// vector registers in use: until they are cleared, the SSE code of zlib and
+// of the row conversion runs several times slower.
+void clearUpperRegisters() {
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx"))
+        asm volatile("vzeroupper");
+#endif
+}
+
 // A run of rows deflated on its own: a raw stream ended by a sync flush, so
 // that the next piece's blocks may follow it.
 struct Piece {
@@ -44,6 +55,7 @@ struct Piece {
 };
 
 void deflatePiece(Piece& piece) {
+    clearUpperRegisters();
     // zlib counts in 32 bits: large pieces go in parts.
     constexpr std::size_t Part = std::size_t(1) << 30;
     z_stream z{};
@@ -259,6 +271,7 @@ void PngWriter::writeRows(const core::Colour* pixels, int rows) {
     if (rows > s.height - s.rowsTaken)
         throw std::logic_error("PNG writer given more rows than the picture holds");
     s.rowsTaken += rows;
+    clearUpperRegisters();
     Band& band = s.bands[s.filling];
     const std::size_t rowBytes = 1 + std::size_t(s.width) * 3;
     band.raw.resize(rowBytes * std::size_t(rows));
