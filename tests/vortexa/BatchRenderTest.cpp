@@ -1,14 +1,19 @@
 // vortexa-render: the picture of a parameter file equals the explorer's
-// export of the same view, whatever the separator or the band size; bad
-// files, sizes and outputs fail with a message and leave no file behind.
+// export of the same view, whatever the separator, the band size or the
+// format; bad files, sizes and outputs fail with a message and leave no file
+// behind.
 
 #include "BatchRender.h"
 #include "CommandLine.h"
+#include "PngWriter.h"
 #include "StartupFile.h"
 
 #include "Bmp.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
+#include "Real48.h"
+#include "Render.h"
+#include "RuntimeError.h"
 #include "TextFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -17,12 +22,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -30,6 +37,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -58,6 +67,37 @@ std::string slurp(const std::string& path) {
 
 void spit(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The start-up file with some lines replaced, as the explorer writes it.
+std::string parameterFile(std::vector<std::pair<int, std::string>> changes = {}) {
+    std::vector<std::string> lines = StartupFileLines;
+    for (const auto& [line, text] : changes)
+        lines[line - 1] = text;
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+// A PNG file as Qt's reader decodes it, in 0x00BBGGRR colours.
+core::Bitmap loadPng(const std::string& path) {
+    QImage image;
+    if (!image.load(QString::fromStdString(path), "PNG")) {
+        ADD_FAILURE() << "no PNG picture in " << path;
+        return {};
+    }
+    core::Bitmap b(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            b.setPixel(x, y, core::Colour(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16));
+        }
+    return b;
+}
+
+std::string pngText(const std::string& path, const char* keyword) {
+    return QImage(QString::fromStdString(path), "PNG").text(keyword).toLatin1().toStdString();
 }
 
 class BatchRender : public ::testing::Test {
@@ -199,15 +239,174 @@ TEST_F(BatchRender, PictureEqualsTheExplorersExport) {
     }
 }
 
+// The same options give the same pixels in either format, whatever the
+// bands, and a PNG file remembers the view it shows.
+TEST_F(BatchRender, PngHoldsTheBmpsPixelsAndTheParameterLines) {
+    const std::vector<std::pair<int, std::string>> julia{{4, "FALSE"}, {5, "TRUE"}};
+    const std::vector<std::pair<int, std::string>> newton{{4, "FALSE"}, {6, "TRUE"}};
+    struct Case {
+        const char* tag;
+        std::vector<std::pair<int, std::string>> changes;
+        int width, height, bandRows, threads, iterations;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Mandelbrot start view, one band", {}, 0, 0, 0, 0, 0, "view.png"},
+        {"Mandelbrot, a width of no multiple of 4, bands of 7 rows on one thread",
+         {},
+         383,
+         201,
+         7,
+         1,
+         0,
+         "view.png"},
+        {"Julia, a partial last band on three threads", julia, 150, 97, 10, 3, 0, "view.png"},
+        {"Newton rescaled, one column, a name in capitals", newton, 1, 50, 3, 0, 0, "VIEW.PNG"},
+        {"Newton with a deeper limit", newton, 250, 130, 16, 2, 2000, "view.Png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::string lines = parameterFile(c.changes);
+        spit(path("in.vtx"), lines);
+        vortexa::BatchOptions o;
+        o.input = path("in.vtx");
+        o.width = c.width;
+        o.height = c.height;
+        o.bandRows = c.bandRows;
+        o.threads = c.threads;
+        o.iterations = c.iterations;
+        o.output = path("view.bmp");
+        vortexa::renderParameterFile(o, {});
+        o.output = path(c.name);
+        std::vector<int> progress;
+        vortexa::renderParameterFile(o, [&](int p) { progress.push_back(p); });
+        const core::Bitmap expected = core::loadBmp(path("view.bmp"));
+        EXPECT_TRUE(loadPng(path(c.name)) == expected);
+        EXPECT_EQ(progress.back(), 100);
+        const std::string bytes = slurp(path(c.name));
+        ASSERT_GT(bytes.size(), 26u);
+        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+        EXPECT_EQ(int(bytes[24]), 8) << "8 bits per sample";
+        EXPECT_EQ(int(bytes[25]), 2) << "RGB";
+        EXPECT_EQ(pngText(path(c.name), "Vortexa parameters"), lines);
+        EXPECT_EQ(pngText(path(c.name), "Software"), "vortexa-render " VORTEXA_VERSION);
+        EXPECT_EQ(pngText(path(c.name), "Vortexa iterations"),
+                  c.iterations ? std::to_string(c.iterations) : "");
+    }
+}
+
+// --iterations goes past the window's 500: the picture is still the one the
+// one-pixel-at-a-time renderers paint with that limit.
+TEST_F(BatchRender, AnIterationLimitBeyondTheWindowsGivesTheReferencePicture) {
+    constexpr int Limit = 1000;
+    const int width = 64, height = 48;
+    // Reference size = picture size: the views are the file's own.
+    const std::vector<std::pair<int, std::string>> size{{14, "64"}, {15, "48"}};
+    struct Case {
+        const char* tag;
+        std::vector<std::pair<int, std::string>> changes;
+        std::function<core::Colour(int x, int y)> pixel;
+    };
+    const vortexa::PlaneView plane{-2.5, -2.4, 2.3, 2.4};
+    auto planePixel = [&](bool julia) {
+        return [=](int x, int y) {
+            double re = plane.XFrom, im = plane.YTo;
+            for (int i = 0; i < x; ++i)
+                re = re + vortexa::planeStepX(plane, width);
+            for (int j = 0; j < y; ++j)
+                im = im - vortexa::planeStepY(plane, height);
+            const int n = julia ? vortexa::escapeCount(re, im, 0, -0.76, Limit)
+                                : vortexa::escapeCount(0, 0, re, im, Limit);
+            return vortexa::escapeColour(n, Limit,
+                                         julia ? vortexa::JuliaBase : vortexa::MandelbrotBase);
+        };
+    };
+    const double unit = core::Real48(20).value();
+    const Case cases[] = {
+        {"Mandelbrot", {}, planePixel(false)},
+        {"Julia", {{4, "FALSE"}, {5, "TRUE"}}, planePixel(true)},
+        {"Newton",
+         {{4, "FALSE"}, {6, "TRUE"}, {11, "32"}, {12, "24"}, {13, "20"}},
+         [&](int x, int y) {
+             return vortexa::newtonColour((x - 32) / unit, (24 - y) / unit, Limit);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        std::vector<std::pair<int, std::string>> changes = size;
+        changes.insert(changes.end(), c.changes.begin(), c.changes.end());
+        spit(path("in.vtx"), parameterFile(changes));
+        const Command run =
+            batch({"--iterations", std::to_string(Limit), path("in.vtx"), path("deep.bmp")});
+        ASSERT_EQ(run.status, 0) << run.messages;
+        core::Bitmap expected(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                expected.setPixel(x, y, c.pixel(x, y));
+        EXPECT_TRUE(core::loadBmp(path("deep.bmp")) == expected);
+    }
+}
+
+// A disk that fills half-way: the file size limit makes the writes fail.
+TEST_F(BatchRender, AWriteThatFailsHalfWayLeavesNothing) {
+    spit(path("in.vtx"), parameterFile());
+    for (const char* name : {"out.png", "out.bmp"}) {
+        SCOPED_TRACE(name);
+        spit(path(name), "old picture");
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const Command run = batch({"--size=300x300", "--threads=1", path("in.vtx"), path(name)});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.messages.starts_with("vortexa-render: " + path(name) + ": "))
+            << run.messages;
+        EXPECT_EQ(slurp(path(name)), "old picture");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before)
+            << "no temporary file left";
+    }
+}
+
+// The error a sink throws leaves the writer through the call that wrote,
+// across libpng.
+TEST(PngWriter, ASinkFailureComesOutOfTheWritingCall) {
+    const int width = 97, height = 64;
+    std::vector<core::Colour> pixels(std::size_t(width) * height);
+    core::Colour seed = 12345;
+    for (core::Colour& p : pixels)
+        p = (seed = seed * 1103515245 + 12345) >> 8 & 0xFFFFFF; // incompressible
+    std::size_t written = 0;
+    auto failAfter = [&](std::size_t limit) {
+        return [&written, limit](const char*, std::size_t size) {
+            written += size;
+            if (written > limit)
+                throw core::InOutError(core::InOutError::DiskWriteError);
+        };
+    };
+    auto writeAll = [&](vortexa::PngWriter::Sink sink) {
+        vortexa::PngWriter png(std::move(sink), width, height, {{"Key", "text"}}, 2);
+        for (int y = 0; y < height; y += 16)
+            png.writeRows(pixels.data() + std::size_t(y) * width, 16);
+        png.finish();
+    };
+    for (std::size_t limit : {std::size_t(0), std::size_t(40), std::size_t(10000)}) {
+        SCOPED_TRACE(limit);
+        written = 0;
+        EXPECT_THROW(writeAll(failAfter(limit)), core::InOutError);
+    }
+    written = 0;
+    EXPECT_NO_THROW(writeAll(failAfter(SIZE_MAX)));
+    EXPECT_GT(written, std::size_t(width) * height * 3) << "no compression of noise";
+}
+
 TEST_F(BatchRender, FailuresExplainThemselvesAndKeepTheOldOutput) {
     auto file = [&](std::vector<std::pair<int, std::string>> changes) {
-        std::vector<std::string> lines = StartupFileLines;
-        for (const auto& [line, text] : changes)
-            lines[line - 1] = text;
-        std::string out;
-        for (const std::string& l : lines)
-            out += l + "\r\n";
-        return out;
+        return parameterFile(std::move(changes));
     };
     struct Case {
         const char* tag;
@@ -253,6 +452,16 @@ TEST_F(BatchRender, FailuresExplainThemselvesAndKeepTheOldOutput) {
          "too large for a BMP file"},
         {"a bad size", file({}), {"--size", "0x10", in, out}, 2, "bad size '0x10'"},
         {"an unknown option", file({}), {"--fast", in, out}, 2, "unknown option --fast"},
+        {"a PNG output folder missing",
+         file({}),
+         {in, path("no/such/dir.png")},
+         1,
+         path("no/such/dir.png") + ": "},
+        {"a picture format of no support",
+         file({}),
+         {in, path("out.jpg")},
+         2,
+         "the name must end in .bmp or .png"},
         {"one file only", file({}), {in}, 2, "expected an input and an output file"},
     };
     for (const Case& c : cases) {
