@@ -214,7 +214,7 @@ TEST(DefaultDialogs, MessageBoxesHaveThePlatformButtonsAndIcons) {
 }
 
 TEST(DefaultDialogs, FileDialogShowsTheOfferedNameEvenAPattern) {
-    for (const QString name : {QStringLiteral("*.lnr"), QStringLiteral("kresba.lnr")}) {
+    for (const QString& name : {QStringLiteral("*.lnr"), QStringLiteral("kresba.lnr")}) {
         for (const bool save : {false, true}) {
             ui::FileRequest request;
             request.save = save;
