@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 
-#include "RuntimeError.h"
 #include "Platform.h"
+#include "RuntimeError.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -34,8 +34,12 @@ void openWithDesktop(const QString& target) {
     QDesktopServices::openUrl(QUrl(target));
 }
 
+void runModal(QDialog& window) {
+    window.exec();
+}
+
 DialogBackend& backend() {
-    static DialogBackend current{showBox, showFileDialog, openWithDesktop};
+    static DialogBackend current{showBox, showFileDialog, openWithDesktop, runModal};
     return current;
 }
 
@@ -115,6 +119,10 @@ void showUnhandled(QWidget* parent, const std::exception& error) {
 
 void OpenLink(const QString& target) {
     backend().openLink(target);
+}
+
+void showModal(QDialog& window) {
+    backend().modal(window);
 }
 
 bool FileDialog::Execute(QWidget* parent) {

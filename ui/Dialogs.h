@@ -1,6 +1,6 @@
 #pragma once
-// Every message box, file dialog and link of both programs goes through this
-// one replaceable set of functions, so tests script the answers and record
+// Every message box, file dialog, modal window and link of both programs
+// goes through this one replaceable set of functions, so tests script the answers and record
 // what was shown, and nothing ever blocks on a modal box in a test.
 
 #include <QString>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -45,6 +46,8 @@ struct DialogBackend {
     // Returns the chosen absolute path, or nullopt when cancelled.
     std::function<std::optional<QString>(QWidget* parent, const FileRequest&)> file;
     std::function<void(const QString& target)> openLink;
+    // Shows a window of the program modally and returns when it is closed.
+    std::function<void(QDialog& window)> modal = {};
 };
 
 // Installs a backend (tests); returns the previous one.
@@ -67,6 +70,9 @@ void showUnhandled(QWidget* parent, const std::exception& error);
 // Asks the desktop to open a web or mailto: target; the result is ignored.
 // Never goes through a shell.
 void OpenLink(const QString& target);
+// Shows one of the programs' own windows modally (the default: exec()); the
+// caller has placed it and given it its focus.
+void showModal(QDialog& window);
 
 // An open or save dialog component that remembers the name last chosen and
 // offers it next time, adds the default extension (a name whose last part

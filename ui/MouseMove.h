@@ -2,6 +2,8 @@
 // Mouse-move handlers for ordinary controls: Qt only reports movements
 // without a pressed button to widgets that track the mouse, and a child
 // widget swallows them. This installs an event filter that does both.
+// Windows bind their handlers through connectGuarded(control, ui::MouseMove,
+// ...) in Handler.h, which builds on this.
 
 #include <functional>
 

@@ -5,9 +5,10 @@
 #include "Pictures.h"
 #include "Settings.h"
 
+#include "Handler.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
-#include "MouseMove.h"
+#include "Place.h"
 #include "Platform.h"
 #include "TextFile.h"
 
@@ -25,16 +26,10 @@ namespace {
 
 const char* const DesignCaption = "Jednoduché Linoria [...Ortelo...]";
 
-template <class Control> Control* place(QWidget* parent, int left, int top, int width, int height) {
-    auto* control = new Control(parent);
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
 template <class Control>
 Control* placeText(QWidget* parent, int left, int top, int width, int height, const char* caption,
                    const char* hint = nullptr) {
-    auto* control = place<Control>(parent, left, top, width, height);
+    auto* control = ui::place(new Control(parent), left, top, width, height);
     control->setText(QString::fromUtf8(caption));
     if (hint)
         control->setToolTip(QString::fromUtf8(hint));
@@ -43,13 +38,13 @@ Control* placeText(QWidget* parent, int left, int top, int width, int height, co
 
 QGroupBox* placeGroup(QWidget* parent, int left, int top, int width, int height,
                       const char* caption) {
-    auto* box = place<QGroupBox>(parent, left, top, width, height);
+    auto* box = ui::place(new QGroupBox(parent), left, top, width, height);
     box->setTitle(QString::fromUtf8(caption));
     return box;
 }
 
 QLabel* placePanel(QWidget* parent, int left, int top, int width, int height) {
-    auto* panel = place<QLabel>(parent, left, top, width, height);
+    auto* panel = ui::place(new QLabel(parent), left, top, width, height);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
     // Message and hint texts come from language files and are shown as written.
@@ -59,7 +54,7 @@ QLabel* placePanel(QWidget* parent, int left, int top, int width, int height) {
 
 QFrame* placeBevel(QWidget* parent, int left, int top, int width, int height,
                    QFrame::Shadow shadow) {
-    auto* bevel = place<QFrame>(parent, left, top, width, height);
+    auto* bevel = ui::place(new QFrame(parent), left, top, width, height);
     bevel->setFrameStyle(QFrame::Panel | shadow);
     // A bevel has no mouse-move handler: the pointer over it changes nothing.
     bevel->setAttribute(Qt::WA_NoMousePropagation);
@@ -121,7 +116,7 @@ void TForm1::CreateControls() {
     RadioButton7->setChecked(true);
     GroupBox5 = placeGroup(GroupBox4, 10, 106, 59, 36, "odchylka");
     Label2 = placeText<QLabel>(GroupBox5, 23, 16, 12, 13, "02");
-    SpinButton1 = place<SpinButton>(GroupBox4, 70, 114, 20, 25);
+    SpinButton1 = ui::place(new SpinButton(GroupBox4), 70, 114, 20, 25);
     SpinButton1->setAttribute(Qt::WA_NoMousePropagation);
     SpinButton1->setMouseTracking(true);
 
@@ -137,11 +132,11 @@ void TForm1::CreateControls() {
     Button7 = placeText<QPushButton>(GroupBox3, 10, 73, 60, 24, "Nápo&věda", "Nápověda k programu");
     Bevel2 = placeBevel(GroupBox3, 10, 102, 60, 24, QFrame::Raised);
     // The two flags lie on the same spot; exactly one is visible.
-    Image1 = place<ImageControl>(GroupBox3, 25, 104, 30, 20);
+    Image1 = ui::place(new ImageControl(GroupBox3), 25, 104, 30, 20);
     Image1->setPixmap(czechFlag());
     Image1->setToolTip(QString::fromUtf8("Změna jazyka na ČEŠTINU"));
     Image1->hide();
-    Image2 = place<ImageControl>(GroupBox3, 25, 104, 30, 20);
+    Image2 = ui::place(new ImageControl(GroupBox3), 25, 104, 30, 20);
     Image2->setPixmap(unitedKingdomFlag());
     Image2->setToolTip(QString::fromUtf8("Changing language to ENGLISH"));
 
@@ -155,14 +150,9 @@ void TForm1::CreateControls() {
     SaveDialog1.OverwritePrompt = true;
 }
 
-void TForm1::RunGuarded(void (TForm1::*handler)()) {
-    ui::guarded(this, [&] { (this->*handler)(); });
-}
-
 void TForm1::ConnectHandlers() {
     // A radio button's click handler runs when the button changes from not
-    // selected to selected, whether the user or the code selected it; a
-    // click on the button already selected runs nothing.
+    // selected to selected, whether the user or the code selected it.
     const std::pair<QRadioButton*, void (TForm1::*)()> radioClicks[] = {
         {RadioButton1, &TForm1::RadioButton1Click}, {RadioButton2, &TForm1::RadioButton2Click},
         {RadioButton3, &TForm1::RadioButton3Click}, {RadioButton4, &TForm1::RadioButton4Click},
@@ -170,12 +160,8 @@ void TForm1::ConnectHandlers() {
         {RadioButton7, &TForm1::RadioButton7Click}, {RadioButton8, &TForm1::RadioButton8Click},
         {RadioButton9, &TForm1::RadioButton9Click},
     };
-    for (const auto& [button, handler] : radioClicks) {
-        connect(button, &QRadioButton::toggled, this, [this, handler](bool selected) {
-            if (selected)
-                RunGuarded(handler);
-        });
-    }
+    for (const auto& [button, handler] : radioClicks)
+        ui::connectGuarded(button, ui::Selected, this, handler);
 
     const std::pair<QPushButton*, void (TForm1::*)()> buttonClicks[] = {
         {Button1, &TForm1::Button1Click}, {Button2, &TForm1::Button2Click},
@@ -183,35 +169,24 @@ void TForm1::ConnectHandlers() {
         {Button6, &TForm1::Button6Click}, {Button7, &TForm1::Button7Click},
     };
     for (const auto& [button, handler] : buttonClicks)
-        connect(button, &QPushButton::clicked, this, [this, handler] { RunGuarded(handler); });
+        ui::connectGuarded(button, &QPushButton::clicked, this, handler);
 
-    connect(Label1, &ui::LinkLabel::clicked, this, [this] { RunGuarded(&TForm1::Label1Click); });
-    connect(Image1, &ImageControl::clicked, this, [this] { RunGuarded(&TForm1::Image1Click); });
-    connect(Image2, &ImageControl::clicked, this, [this] { RunGuarded(&TForm1::Image2Click); });
-    connect(SpinButton1, &SpinButton::upClick, this,
-            [this] { RunGuarded(&TForm1::SpinButton1UpClick); });
-    connect(SpinButton1, &SpinButton::downClick, this,
-            [this] { RunGuarded(&TForm1::SpinButton1DownClick); });
+    ui::connectGuarded(Label1, &ui::LinkLabel::clicked, this, &TForm1::Label1Click);
+    ui::connectGuarded(Image1, &ImageControl::clicked, this, &TForm1::Image1Click);
+    ui::connectGuarded(Image2, &ImageControl::clicked, this, &TForm1::Image2Click);
+    ui::connectGuarded(SpinButton1, &SpinButton::upClick, this, &TForm1::SpinButton1UpClick);
+    ui::connectGuarded(SpinButton1, &SpinButton::downClick, this, &TForm1::SpinButton1DownClick);
 
-    connect(Image3, &ui::ImageWidget::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                ui::guarded(this, [&] { Image3MouseDown(button, shift, x, y); });
-            });
-    connect(Image3, &ui::ImageWidget::mouseMove, this,
-            [this](Qt::KeyboardModifiers shift, int x, int y) {
-                ui::guarded(this, [&] { Image3MouseMove(shift, x, y); });
-            });
-    connect(Image3, &ui::ImageWidget::mouseUp, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                ui::guarded(this, [&] { Image3MouseUp(button, shift, x, y); });
-            });
+    ui::connectGuarded(Image3, &ui::ImageWidget::mouseDown, this, &TForm1::Image3MouseDown);
+    ui::connectGuarded(Image3, &ui::ImageWidget::mouseMove, this, &TForm1::Image3MouseMove);
+    ui::connectGuarded(Image3, &ui::ImageWidget::mouseUp, this, &TForm1::Image3MouseUp);
 }
 
 void TForm1::ConnectHints() {
-    ui::onMouseMove(this, [this](int, int) { FormMouseMove(); });
+    ui::connectGuarded(this, ui::MouseMove, this, &TForm1::FormMouseMove);
     for (QWidget* control : std::initializer_list<QWidget*>{
              GroupBox1, GroupBox2, GroupBox3, GroupBox4, GroupBox5, Label2, Panel1, Panel2}) {
-        ui::onMouseMove(control, [this](int, int) {
+        ui::connectGuarded(control, ui::MouseMove, this, [this] {
             ShowCurrentMessage();
             Panel2->clear();
         });
@@ -220,32 +195,32 @@ void TForm1::ConnectHints() {
              Button1, Button2, Button4, Button5, Button6, Button7, Image1, Image2, RadioButton1,
              RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6, RadioButton7,
              RadioButton8}) {
-        ui::onMouseMove(control, [this, control](int, int) {
+        ui::connectGuarded(control, ui::MouseMove, this, [this, control] {
             ShowOwnHint(control);
             Panel2->clear();
         });
     }
     // The point-and-centre style leaves the pointer position in Panel2.
-    ui::onMouseMove(RadioButton9, [this](int, int) { ShowOwnHint(RadioButton9); });
-    ui::onMouseMove(Label1, [this](int, int) { Label1MouseMove(); });
+    ui::connectGuarded(RadioButton9, ui::MouseMove, this, [this] { ShowOwnHint(RadioButton9); });
+    ui::connectGuarded(Label1, ui::MouseMove, this, &TForm1::Label1MouseMove);
 }
 
 bool TForm1::event(QEvent* event) {
     const bool result = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate) {
-        RunGuarded(&TForm1::FormActivate);
+        ui::guarded(this, [this] { FormActivate(); });
     } else if (event->type() == QEvent::Show && !Initialised) {
         // A window manager may keep a new window inactive; the program still
         // has to start as if it had been activated once it is on screen.
         QMetaObject::invokeMethod(
-            this, [this] { RunGuarded(&TForm1::FormActivate); }, Qt::QueuedConnection);
+            this, [this] { ui::guarded(this, [this] { FormActivate(); }); }, Qt::QueuedConnection);
     }
     return result;
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    RunGuarded(&TForm1::FormResize);
+    ui::guarded(this, [this] { FormResize(); });
 }
 
 std::string TForm1::StartupPath(const char* name) const {

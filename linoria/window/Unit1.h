@@ -178,8 +178,6 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void ConnectHints();
-    // Runs a handler; a run-time error ends it and shows the error box.
-    void RunGuarded(void (TForm1::*handler)());
     // Sets the captions and hints a language file gives, and its messages.
     void ApplyLanguage(const LanguageTexts& texts);
     // Panel1 shows the hint of the control under the pointer.

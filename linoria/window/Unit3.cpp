@@ -1,5 +1,8 @@
 #include "Unit3.h"
 
+#include "Handler.h"
+#include "Place.h"
+
 #include <QGroupBox>
 #include <QLabel>
 
@@ -23,10 +26,9 @@ const TextWindowLayout HelpLayout{
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : TextWindow(HelpLayout, parent) {
-    Image2 = new QLabel(GroupBox1);
-    Image2->setGeometry(240, 25, 32, 32);
+    Image2 = ui::place(new QLabel(GroupBox1), 240, 25, 32, 32);
     Image2->setPixmap(Image1->pixmap());
-    setPlainMouseMove(Image2);
+    ui::connectGuarded(Image2, ui::MouseMove, this, &TForm3::FormMouseMove);
 }
 
 } // namespace linoria

@@ -6,7 +6,7 @@
 
 #include "LanguageFile.h"
 #include "ProjectFile.h"
-#include "TextWindow.h"
+#include "TextListWindow.h"
 
 #include "RuntimeError.h"
 #include "TextFile.h"
@@ -249,7 +249,7 @@ TEST(HostileTextList, EveryLineUpToCtrlZIsAnItem) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(row.bytes.data(), qint64(row.bytes.size()));
         file.close();
-        const QStringList lines = linoria::readDisplayLines(path.toStdString());
+        const QStringList lines = ui::readDisplayLines(path.toStdString());
         ASSERT_EQ(lines.size(), row.items);
         if (row.items > 0) {
             EXPECT_EQ(lines.front(), row.first);

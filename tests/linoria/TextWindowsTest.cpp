@@ -1,5 +1,6 @@
 // The Info and Help windows shown by the main window's buttons, with a
-// modal runner that records the showing instead of waiting for a user.
+// scripted modal showing that records the window instead of waiting for a
+// user.
 #include "Settings.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -50,22 +51,19 @@ protected:
         ASSERT_TRUE(folder.isValid());
         form.StartupDirectory = folder.path();
         form.SetInfoAndHelpWindows(info, help);
-        previousRunner_ = linoria::setModalRunner([this](QDialog& window) {
-            auto& shown = static_cast<linoria::TextWindow&>(window);
-            showings.push_back({window.windowTitle(), window.size(), items(shown.ListBox1)});
-        });
         previousDialogs_ = ui::setDialogBackend(ui::DialogBackend{
             [this](QWidget*, const ui::BoxRequest& r) {
                 boxes.push_back(r);
                 return false;
             },
             [](QWidget*, const ui::FileRequest&) { return std::optional<QString>(); },
-            [this](const QString& target) { links.push_back(target); }});
+            [this](const QString& target) { links.push_back(target); },
+            [this](QDialog& window) {
+                auto& shown = static_cast<linoria::TextWindow&>(window);
+                showings.push_back({window.windowTitle(), window.size(), items(shown.ListBox1)});
+            }});
     }
-    void TearDown() override {
-        linoria::setModalRunner(previousRunner_);
-        ui::setDialogBackend(previousDialogs_);
-    }
+    void TearDown() override { ui::setDialogBackend(previousDialogs_); }
 
     void writeFile(const char* name, const QByteArray& bytes) {
         QFile file(folder.filePath(name));
@@ -82,7 +80,6 @@ protected:
     std::vector<QString> links;
 
 private:
-    linoria::ModalRunner previousRunner_;
     ui::DialogBackend previousDialogs_;
 };
 

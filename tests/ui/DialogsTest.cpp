@@ -3,11 +3,17 @@
 #include "Platform.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +126,50 @@ TEST_F(ScriptedDialogs, ConnectedHandlerErrorEndsOnlyThatHandler) {
     EXPECT_FALSE(window.lastChecked) << "the signal's argument reaches the handler";
 }
 
+// Menu items, radio buttons and mouse movements reach their handlers through
+// the same guarded binding as signals do.
+TEST_F(ScriptedDialogs, EventsWithoutAPlainSignalRunTheirHandlersGuarded) {
+    struct Window : QWidget {
+        QAction item{this};
+        QRadioButton first{this};
+        QRadioButton second{this};
+        QLabel label{this};
+        std::vector<QString> calls;
+        void ItemClick() {
+            calls.push_back(item.isChecked() ? "item checked" : "item unchecked");
+            throw std::runtime_error("Disk write error");
+        }
+        void SecondClick() { calls.push_back("second selected"); }
+        void LabelMouseMove(int x, int y) { calls.push_back(QString("moved %1,%2").arg(x).arg(y)); }
+    } window;
+    window.item.setCheckable(true);
+    window.first.setChecked(true);
+    ui::connectGuarded(&window.item, ui::MenuChosen, &window, &Window::ItemClick);
+    ui::connectGuarded(&window.second, ui::Selected, &window, &Window::SecondClick);
+    ui::connectGuarded(&window.label, ui::MouseMove, &window, &Window::LabelMouseMove);
+    ui::connectGuarded(&window, ui::MouseMove, &window, [&] { window.calls.push_back("form"); });
+
+    window.item.trigger();
+    EXPECT_FALSE(window.item.isChecked()) << "the handler decides about the check mark";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Disk write error."));
+
+    window.second.click();
+    window.second.click(); // already selected: nothing
+    window.first.setChecked(true);
+    window.second.setChecked(true); // selected by the program
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), window.label.mapToGlobal(QPointF(3, 4)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window.label, &move);
+    EXPECT_EQ(window.calls, (std::vector<QString>{"item unchecked", "second selected",
+                                                  "second selected", "moved 3,4"}));
+    QMouseEvent overForm(QEvent::MouseMove, QPointF(90, 90), window.mapToGlobal(QPointF(90, 90)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &overForm);
+    EXPECT_EQ(window.calls.back(), "form");
+}
+
 TEST_F(ScriptedDialogs, OpenLinkGoesThroughTheBackend) {
     ui::OpenLink(QStringLiteral("mailto:someone@example.org"));
     EXPECT_EQ(links, std::vector<QString>{QStringLiteral("mailto:someone@example.org")});
@@ -181,6 +231,18 @@ TEST_F(ScriptedDialogs, FileDialogAddsTheDefaultExtensionOnlyToABareName) {
         ASSERT_TRUE(dialog.Execute(nullptr));
         EXPECT_EQ(dialog.FileName, QString::fromLatin1(row.expected));
     }
+}
+
+TEST(DefaultDialogs, ModalShowingLastsUntilTheWindowCloses) {
+    QDialog window;
+    bool shownModal = false;
+    QTimer::singleShot(0, &window, [&] {
+        shownModal = window.isVisible() && window.isModal();
+        window.close();
+    });
+    ui::showModal(window);
+    EXPECT_TRUE(shownModal);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(DefaultDialogs, MessageBoxesHaveThePlatformButtonsAndIcons) {

@@ -26,7 +26,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -715,17 +714,19 @@ TEST_F(Shell, ExportWritesThePictureShown) {
 TEST_F(Shell, AboutShowsTheFileReadAtEveryShowing) {
     start();
     std::vector<QStringList> shown;
-    auto showAbout = [&] {
-        QTimer::singleShot(0, about.get(), [&] {
-            QStringList items;
-            for (int i = 0; i < about->ListBox1->count(); ++i)
-                items << about->ListBox1->item(i)->text();
-            shown.push_back(items);
-            EXPECT_TRUE(about->isVisible());
-            about->Button1->click();
-        });
-        form->SpeedButton9->click();
+    ui::DialogBackend scripted = ui::dialogBackend();
+    scripted.modal = [&](QDialog& window) {
+        ASSERT_EQ(&window, about.get());
+        window.open(); // shown as a modal showing would, without waiting for a user
+        QStringList items;
+        for (int i = 0; i < about->ListBox1->count(); ++i)
+            items << about->ListBox1->item(i)->text();
+        shown.push_back(items);
+        EXPECT_TRUE(about->isVisible());
+        about->Button1->click();
     };
+    ui::setDialogBackend(scripted);
+    auto showAbout = [&] { form->SpeedButton9->click(); };
     write("About.txt", "Vortexa\r\n\r\n  keys: Ins, Del\rlast");
     showAbout();
     write("About.txt", "");

@@ -1,10 +1,11 @@
 #include "Unit1.h"
 
+#include "Handler.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
-#include "MouseMove.h"
 #include "Navigation.h"
 #include "NumberText.h"
+#include "Place.h"
 #include "Platform.h"
 #include "Settings.h"
 #include "Unit1Icons.h"
@@ -31,11 +32,6 @@ namespace {
 constexpr int ToolBarHeight = 33;
 constexpr int ButtonSize = 28;
 constexpr int StatusBarHeight = 19;
-
-template <class W> W* place(W* widget, int left, int top, int width, int height) {
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top) {
     auto* l = new QLabel(text, parent);
@@ -84,9 +80,9 @@ void TForm1::CreateControls() {
     Client = new QWidget(this);
     setCentralWidget(Client);
 
-    ToolBar1 = place(new QWidget(Client), 0, 0, DesignClientWidth, ToolBarHeight);
+    ToolBar1 = ui::place(new QWidget(Client), 0, 0, DesignClientWidth, ToolBarHeight);
     auto separator = [this](int left, int width, bool line) {
-        auto* f = place(new QFrame(ToolBar1), left, 2, width, ButtonSize);
+        auto* f = ui::place(new QFrame(ToolBar1), left, 2, width, ButtonSize);
         if (line) {
             f->setFrameShape(QFrame::VLine);
             f->setFrameShadow(QFrame::Sunken);
@@ -94,7 +90,7 @@ void TForm1::CreateControls() {
         return f;
     };
     auto button = [this](int left, SpeedIcon icon, const QString& hint) {
-        auto* b = place(new QToolButton(ToolBar1), left, 2, ButtonSize, ButtonSize);
+        auto* b = ui::place(new QToolButton(ToolBar1), left, 2, ButtonSize, ButtonSize);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus); // a click leaves the focus where it was
         b->setIcon(speedButtonIcon(icon));
@@ -121,39 +117,42 @@ void TForm1::CreateControls() {
     separator(258, 2, false);
     SpeedButton8 = button(260, SpeedIcon::Exit, QStringLiteral("Konec"));
     ToolButton10 = separator(288, 52, false);
-    Gauge1 = place(new QProgressBar(ToolBar1), 340, 2, 200, ButtonSize);
+    Gauge1 = ui::place(new QProgressBar(ToolBar1), 340, 2, 200, ButtonSize);
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
     Gauge1->setTextVisible(true);
     Gauge1->setAlignment(Qt::AlignCenter);
 
-    Bevel1 = place(new QFrame(Client), 0, 33, 688, 2);
+    Bevel1 = ui::place(new QFrame(Client), 0, 33, 688, 2);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel2 = place(new QFrame(Client), 5, 40, 388, 388);
+    Bevel2 = ui::place(new QFrame(Client), 5, 40, 388, 388);
     Bevel2->setFrameShape(QFrame::Panel);
     Bevel2->setFrameShadow(QFrame::Sunken);
     Image1 = new ui::ImageWidget(Client);
     Image1->move(7, 42);
     Image1->setPictureSize(384, 384);
 
-    GroupBox1 = place(new QGroupBox(QStringLiteral("Množina"), Client), 403, 40, 132, 81);
+    GroupBox1 = ui::place(new QGroupBox(QStringLiteral("Množina"), Client), 403, 40, 132, 81);
     RadioButton1 =
-        place(new QRadioButton(QStringLiteral("Mandelbrotova"), GroupBox1), 10, 20, 113, 17);
-    RadioButton2 = place(new QRadioButton(QStringLiteral("Juliova"), GroupBox1), 10, 37, 113, 17);
-    RadioButton3 = place(new QRadioButton(QStringLiteral("Newtonova"), GroupBox1), 10, 54, 113, 17);
+        ui::place(new QRadioButton(QStringLiteral("Mandelbrotova"), GroupBox1), 10, 20, 113, 17);
+    RadioButton2 =
+        ui::place(new QRadioButton(QStringLiteral("Juliova"), GroupBox1), 10, 37, 113, 17);
+    RadioButton3 =
+        ui::place(new QRadioButton(QStringLiteral("Newtonova"), GroupBox1), 10, 54, 113, 17);
     RadioButton1->setChecked(true);
 
-    GroupBox2 = place(new QGroupBox(QStringLiteral("Počet iterací"), Client), 403, 126, 132, 52);
-    SpinEdit1 = place(new IterationEdit(GroupBox2), 38, 20, 55, 22);
+    GroupBox2 =
+        ui::place(new QGroupBox(QStringLiteral("Počet iterací"), Client), 403, 126, 132, 52);
+    SpinEdit1 = ui::place(new IterationEdit(GroupBox2), 38, 20, 55, 22);
     SpinEdit1->setValue(1);
 
     auto edit = [](QWidget* parent, int left, int top, int width, bool enabled) {
-        auto* e = place(new QLineEdit(parent), left, top, width, 21);
+        auto* e = ui::place(new QLineEdit(parent), left, top, width, 21);
         e->setEnabled(enabled);
         return e;
     };
-    GroupBox3 = place(new QGroupBox(QStringLiteral("Souřadnice"), Client), 403, 183, 132, 134);
+    GroupBox3 = ui::place(new QGroupBox(QStringLiteral("Souřadnice"), Client), 403, 183, 132, 134);
     Label1 = label(GroupBox3, QStringLiteral("X od"), 10, 25);
     Edit1 = edit(GroupBox3, 50, 20, 72, false);
     Label2 = label(GroupBox3, QStringLiteral("X do"), 8, 50);
@@ -164,7 +163,7 @@ void TForm1::CreateControls() {
     Edit4 = edit(GroupBox3, 50, 103, 72, false);
 
     GroupBox4 =
-        place(new QGroupBox(QStringLiteral("Juliova konstanta"), Client), 403, 322, 132, 83);
+        ui::place(new QGroupBox(QStringLiteral("Juliova konstanta"), Client), 403, 322, 132, 83);
     Edit5 = edit(GroupBox4, 30, 20, 72, true);
     Label6 = label(GroupBox4, QStringLiteral("+"), 63, 40);
     Edit6 = edit(GroupBox4, 30, 52, 72, true);
@@ -172,7 +171,7 @@ void TForm1::CreateControls() {
     GroupBox4->hide();
 
     GroupBox5 =
-        place(new QGroupBox(QStringLiteral("Souřadnice středu"), Client), 403, 183, 132, 83);
+        ui::place(new QGroupBox(QStringLiteral("Souřadnice středu"), Client), 403, 183, 132, 83);
     Edit7 = edit(GroupBox5, 10, 20, 112, false);
     Label16 = label(GroupBox5, QStringLiteral("+"), 63, 40);
     Edit8 = edit(GroupBox5, 10, 52, 112, false);
@@ -180,16 +179,16 @@ void TForm1::CreateControls() {
     GroupBox5->hide();
 
     GroupBox6 =
-        place(new QGroupBox(QStringLiteral("Konstanta velikosti"), Client), 403, 271, 132, 51);
+        ui::place(new QGroupBox(QStringLiteral("Konstanta velikosti"), Client), 403, 271, 132, 51);
     Edit9 = edit(GroupBox6, 10, 20, 112, false);
     GroupBox6->hide();
 
-    Label12 = place(new ui::LinkLabel(Client), 398, 415, 138, 13);
+    Label12 = ui::place(new ui::LinkLabel(Client), 398, 415, 138, 13);
     Label12->setText(QString::fromUtf8(settings::CreditText));
     Label12->setToolTip(Label12->text());
 
-    StatusBar1 = place(new QLabel(Client), 0, DesignClientHeight - StatusBarHeight,
-                       DesignClientWidth, StatusBarHeight);
+    StatusBar1 = ui::place(new QLabel(Client), 0, DesignClientHeight - StatusBarHeight,
+                           DesignClientWidth, StatusBarHeight);
     StatusBar1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar1->setTextFormat(Qt::PlainText);
     StatusBar1->setIndent(2);
@@ -267,82 +266,47 @@ void TForm1::CreateMenus() {
 }
 
 void TForm1::BindHandlers() {
-    auto bind = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this,
-                [this, handler] { ui::guarded(this, [this, handler] { (this->*handler)(); }); });
+    const std::pair<QToolButton*, void (TForm1::*)()> buttonClicks[] = {
+        {SpeedButton1, &TForm1::Otevt1Click},        {SpeedButton2, &TForm1::Uloit1Click},
+        {SpeedButton3, &TForm1::UloitjakoBMP1Click}, {SpeedButton4, &TForm1::SpeedButton4Click},
+        {SpeedButton5, &TForm1::SpeedButton5Click},  {SpeedButton6, &TForm1::Zoom1Click},
+        {SpeedButton7, &TForm1::Zoom2Click},         {SpeedButton9, &TForm1::Oprogramu1Click},
+        {SpeedButton8, &TForm1::Konec1Click},
     };
-    bind(SpeedButton1, &QToolButton::clicked, &TForm1::Otevt1Click);
-    bind(SpeedButton2, &QToolButton::clicked, &TForm1::Uloit1Click);
-    bind(SpeedButton3, &QToolButton::clicked, &TForm1::UloitjakoBMP1Click);
-    bind(SpeedButton4, &QToolButton::clicked, &TForm1::SpeedButton4Click);
-    bind(SpeedButton5, &QToolButton::clicked, &TForm1::SpeedButton5Click);
-    bind(SpeedButton6, &QToolButton::clicked, &TForm1::Zoom1Click);
-    bind(SpeedButton7, &QToolButton::clicked, &TForm1::Zoom2Click);
-    bind(SpeedButton9, &QToolButton::clicked, &TForm1::Oprogramu1Click);
-    bind(SpeedButton8, &QToolButton::clicked, &TForm1::Konec1Click);
+    for (const auto& [button, handler] : buttonClicks)
+        ui::connectGuarded(button, &QToolButton::clicked, this, handler);
 
-    // A check-mark item's handler decides about its own check mark: the
-    // menu's automatic toggle is taken back before the handler runs.
-    auto bindItem = [this](QAction* action, void (TForm1::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, action, handler] {
-            if (action->isCheckable())
-                action->setChecked(!action->isChecked());
-            ui::guarded(this, [this, handler] { (this->*handler)(); });
-        });
+    const std::pair<QAction*, void (TForm1::*)()> itemChoices[] = {
+        {Otevt1, &TForm1::Otevt1Click},         {Uloit1, &TForm1::Uloit1Click},
+        {Uloitjako1, &TForm1::Uloitjako1Click}, {UloitjakoBMP1, &TForm1::UloitjakoBMP1Click},
+        {Konec1, &TForm1::Konec1Click},         {Pocitat1, &TForm1::Pocitat1Click},
+        {Jazyk1, &TForm1::Jazyk1Click},         {Jazyk2, &TForm1::Jazyk2Click},
+        {Jazyk3, &TForm1::Jazyk3Click},         {Jazyk4, &TForm1::Jazyk4Click},
+        {Jazyk5, &TForm1::Jazyk5Click},         {Jazyk6, &TForm1::Jazyk6Click},
+        {Jazyk7, &TForm1::Jazyk7Click},         {Jazyk8, &TForm1::Jazyk8Click},
+        {Jazyk9, &TForm1::Jazyk9Click},         {Jazyk10, &TForm1::Jazyk10Click},
+        {Zobrazit1, &TForm1::Zobrazit1Click},   {Zobrazit2, &TForm1::Zobrazit2Click},
+        {Vpoet1, &TForm1::Vpoet1Click},         {Pvodn1, &TForm1::SpeedButton5Click},
+        {Zoom1, &TForm1::Zoom1Click},           {Zoom2, &TForm1::Zoom2Click},
+        {Oprogramu1, &TForm1::Oprogramu1Click},
     };
-    bindItem(Otevt1, &TForm1::Otevt1Click);
-    bindItem(Uloit1, &TForm1::Uloit1Click);
-    bindItem(Uloitjako1, &TForm1::Uloitjako1Click);
-    bindItem(UloitjakoBMP1, &TForm1::UloitjakoBMP1Click);
-    bindItem(Konec1, &TForm1::Konec1Click);
-    bindItem(Pocitat1, &TForm1::Pocitat1Click);
-    bindItem(Jazyk1, &TForm1::Jazyk1Click);
-    bindItem(Jazyk2, &TForm1::Jazyk2Click);
-    bindItem(Jazyk3, &TForm1::Jazyk3Click);
-    bindItem(Jazyk4, &TForm1::Jazyk4Click);
-    bindItem(Jazyk5, &TForm1::Jazyk5Click);
-    bindItem(Jazyk6, &TForm1::Jazyk6Click);
-    bindItem(Jazyk7, &TForm1::Jazyk7Click);
-    bindItem(Jazyk8, &TForm1::Jazyk8Click);
-    bindItem(Jazyk9, &TForm1::Jazyk9Click);
-    bindItem(Jazyk10, &TForm1::Jazyk10Click);
-    bindItem(Zobrazit1, &TForm1::Zobrazit1Click);
-    bindItem(Zobrazit2, &TForm1::Zobrazit2Click);
-    bindItem(Vpoet1, &TForm1::Vpoet1Click);
-    bindItem(Pvodn1, &TForm1::SpeedButton5Click);
-    bindItem(Zoom1, &TForm1::Zoom1Click);
-    bindItem(Zoom2, &TForm1::Zoom2Click);
-    bindItem(Oprogramu1, &TForm1::Oprogramu1Click);
+    for (const auto& [item, handler] : itemChoices)
+        ui::connectGuarded(item, ui::MenuChosen, this, handler);
 
-    // A radio button's click handler runs when it becomes selected, by the
-    // user or by the program.
-    auto bindSelected = [this](QRadioButton* button, void (TForm1::*handler)()) {
-        connect(button, &QRadioButton::toggled, this, [this, handler](bool on) {
-            if (on)
-                ui::guarded(this, [this, handler] { (this->*handler)(); });
-        });
+    const std::pair<QRadioButton*, void (TForm1::*)()> radioClicks[] = {
+        {RadioButton1, &TForm1::RadioButton1Click},
+        {RadioButton2, &TForm1::RadioButton2Click},
+        {RadioButton3, &TForm1::RadioButton3Click},
     };
-    bindSelected(RadioButton1, &TForm1::RadioButton1Click);
-    bindSelected(RadioButton2, &TForm1::RadioButton2Click);
-    bindSelected(RadioButton3, &TForm1::RadioButton3Click);
+    for (const auto& [button, handler] : radioClicks)
+        ui::connectGuarded(button, ui::Selected, this, handler);
 
-    connect(Label12, &ui::LinkLabel::clicked, this,
-            [this] { ui::guarded(this, [this] { Label12Click(); }); });
-    ui::onMouseMove(Label12,
-                    [this](int, int) { ui::guarded(this, [this] { Label12MouseMove(); }); });
+    ui::connectGuarded(Label12, &ui::LinkLabel::clicked, this, &TForm1::Label12Click);
+    ui::connectGuarded(Label12, ui::MouseMove, this, &TForm1::Label12MouseMove);
 
-    connect(Image1, &ui::ImageWidget::mouseDown, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-                ui::guarded(this, [this, b, s, x, y] { Image1MouseDown(b, s, x, y); });
-            });
-    connect(Image1, &ui::ImageWidget::mouseMove, this,
-            [this](Qt::KeyboardModifiers s, int x, int y) {
-                ui::guarded(this, [this, s, x, y] { Image1MouseMove(s, x, y); });
-            });
-    connect(Image1, &ui::ImageWidget::mouseUp, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-                ui::guarded(this, [this, b, s, x, y] { Image1MouseUp(b, s, x, y); });
-            });
+    ui::connectGuarded(Image1, &ui::ImageWidget::mouseDown, this, &TForm1::Image1MouseDown);
+    ui::connectGuarded(Image1, &ui::ImageWidget::mouseMove, this, &TForm1::Image1MouseMove);
+    ui::connectGuarded(Image1, &ui::ImageWidget::mouseUp, this, &TForm1::Image1MouseUp);
 
     // Almost every control reports its mouse movements to FormMouseMove; the
     // bevels, the separators and the gauge do not.
@@ -355,7 +319,7 @@ void TForm1::BindHandlers() {
                          Edit6,        Label7,       GroupBox5,    Edit7,        Label16,
                          Edit8,        Label17,      GroupBox6,    Edit9};
     for (QWidget* w : movers)
-        ui::onMouseMove(w, [this](int, int) { ui::guarded(this, [this] { FormMouseMove(); }); });
+        ui::connectGuarded(w, ui::MouseMove, this, &TForm1::FormMouseMove);
 
     // Edit5Exit and Edit6Exit follow the focus, not the end of editing.
     connect(qApp, &QApplication::focusChanged, this, &TForm1::FollowFocus);

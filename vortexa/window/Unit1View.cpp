@@ -2,7 +2,6 @@
 
 #include "Unit1.h"
 
-#include "CodePage.h"
 #include "Dialogs.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
@@ -14,7 +13,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 
 namespace vortexa {
 
@@ -49,11 +47,7 @@ void TForm1::Oprogramu1Click() {
         close();
         return;
     }
-    core::TextReader reader = core::TextReader::open(path);
-    AboutWindow->ListBox1->clear();
-    while (!reader.eof())
-        AboutWindow->ListBox1->addItem(QString::fromStdString(core::decodeAnsi(reader.readLine())));
-    AboutWindow->ShowModal();
+    AboutWindow->ShowFile(path);
 }
 
 void TForm1::Label12Click() {
