@@ -2,8 +2,9 @@
 # Builds everything and runs every test:
 #   1. the unit and window tests (windows headless),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the fuzz targets of every file reader, each for a bounded time,
-#   4. end-to-end runs of the installed programs in a virtual X server.
+#   3. the render tests built with ThreadSanitizer, on 1, 2 and 4 threads,
+#   4. the fuzz targets of every file reader, each for a bounded time,
+#   5. end-to-end runs of the installed programs in a virtual X server.
 # Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,9 @@ cmake --build build/asan -j2
 ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j2
+
+echo "== the render tests under ThreadSanitizer"
+bash scripts/tsan.sh
 
 echo "== fuzzing"
 bash scripts/fuzz.sh

@@ -39,11 +39,11 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
     previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit tiny = saved_;
     tiny.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &tiny);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
 }
 
 FileSizeLimit::~FileSizeLimit() {

@@ -22,15 +22,12 @@
 
 namespace {
 
-std::string parameterFile(const std::vector<std::pair<int, std::string>>& changes = {}) {
-    return crlf(startupFileWith(changes));
-}
-
 const std::string Try = "Try 'vortexa-render --help' for more information.\n";
 
 class CommandLine : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(QDir(dir.path()).mkdir("folder")); }
+    // Named as a picture: a folder given as the output passes the name check.
+    void SetUp() override { ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bmp")); }
 
     std::string path(const char* name) const { return dir.file(name); }
     // Every name in the folder, hidden ones (temporary files) too.
@@ -41,7 +38,7 @@ protected:
 
 TEST_F(CommandLine, EveryUseGetsItsStatusAndMessages) {
     const std::string in = path("in.vtx"), bad = path("bad.vtx"), out = path("out.bmp");
-    const std::string folder = path("folder"), none = path("none.vtx");
+    const std::string folder = path("folder.bmp"), none = path("none.vtx");
     struct Case {
         const char* tag;
         std::vector<std::string> args;
@@ -63,6 +60,13 @@ TEST_F(CommandLine, EveryUseGetsItsStatusAndMessages) {
          "",
          {16, 12}},
         {"values after '='", {"--size=16x12", "--threads=2", in, out}, 0, "", "", {16, 12}},
+        {"an iteration limit beyond the window's",
+         {"--iterations", "10000000", "--size=9x7", in, out},
+         0,
+         "",
+         "",
+         {9, 7}},
+        {"the least iteration limit", {"--iterations=1", "--size=3x2", in, out}, 0, "", "", {3, 2}},
         {"quiet success", {"--quiet", "--size=5x3", in, out}, 0, "", "", {5, 3}},
         {"'--' ends the options", {"--size=4x4", "--", in, out}, 0, "", "", {4, 4}},
         {"after '--' an option's name is a file",
@@ -176,6 +180,49 @@ TEST_F(CommandLine, EveryUseGetsItsStatusAndMessages) {
          2,
          "",
          wrongUse("bad thread count '-1' (expected 1 to 1024)")},
+        {"no iterations",
+         {"--iterations", "0", in, out},
+         2,
+         "",
+         wrongUse("bad iteration count '0' (expected 1 to 10000000)")},
+        {"an iteration limit past the largest",
+         {"--iterations=10000001", in, out},
+         2,
+         "",
+         wrongUse("bad iteration count '10000001' (expected 1 to 10000000)")},
+        {"an iteration limit that is none",
+         {"--iterations=abc", in, out},
+         2,
+         "",
+         wrongUse("bad iteration count 'abc' (expected 1 to 10000000)")},
+        {"an iteration limit with a fraction",
+         {"--iterations=1.5", in, out},
+         2,
+         "",
+         wrongUse("bad iteration count '1.5' (expected 1 to 10000000)")},
+        {"an iteration limit missing",
+         {in, out, "--iterations"},
+         2,
+         "",
+         wrongUse("option --iterations needs a value")},
+
+        {"an output of another format",
+         {in, path("out.jpg")},
+         2,
+         "",
+         wrongUse("unknown picture format of '" + path("out.jpg") +
+                  "': the name must end in .bmp or .png")},
+        {"an output with no extension",
+         {in, path("out")},
+         2,
+         "",
+         wrongUse("unknown picture format of '" + path("out") +
+                  "': the name must end in .bmp or .png")},
+        {"a PNG side past the limit",
+         {"--size", "65536x2", in, path("out.png")},
+         2,
+         "",
+         wrongUse("bad size '65536x2': too large (each side at most 65535 pixels)")},
         {"a thread count that is none",
          {"--threads=two", in, out},
          2,
@@ -238,8 +285,9 @@ TEST_F(CommandLine, HelpNamesEveryOptionAndTwoExamples) {
         EXPECT_EQ(run.err, "");
         EXPECT_TRUE(run.out.starts_with("Usage: vortexa-render [OPTION]... INPUT.vtx OUTPUT.bmp\n"))
             << run.out;
-        for (const char* option : {"--size WIDTHxHEIGHT", "--threads N", "--progress", "--quiet",
-                                   "--help", "--version", "  --   ", "65535", "1024", "4 GiB"})
+        for (const char* option :
+             {"--size WIDTHxHEIGHT", "--iterations N", "--threads N", "--progress", "--quiet",
+              "--help", "--version", "  --   ", "65535", "10000000", "1024", "4 GiB", "OUTPUT.png"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
         std::size_t examples = 0;
         for (std::size_t at = run.out.find("\n  vortexa-render "); at != std::string::npos;

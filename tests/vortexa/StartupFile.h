@@ -2,6 +2,8 @@
 // The parameter file the explorer saves right after start-up (384 x 384
 // image, decimal comma): the base that file tests vary.
 
+#include "TestFiles.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,4 +31,9 @@ startupFileWith(const std::vector<std::pair<int, std::string>>& changes) {
     for (const auto& [number, text] : changes)
         lines[number - 1] = text;
     return lines;
+}
+
+// The file's bytes, as the explorer writes it.
+inline std::string parameterFile(const std::vector<std::pair<int, std::string>>& changes = {}) {
+    return crlf(startupFileWith(changes));
 }

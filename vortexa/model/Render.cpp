@@ -129,7 +129,8 @@ core::Colour newtonColour(double re, double im, int maxIterations) {
     }
     if (root == 0)
         return core::clBlack;
-    int v = 256 - (n * 256 / maxIterations);
+    // In 64 bits: n * 256 passes 2^31 for limits above 2^23.
+    std::int64_t v = 256 - std::int64_t(n) * 256 / maxIterations;
     if (v > 255)
         v = 255;
     return core::Colour(v) << (8 * (root - 1));

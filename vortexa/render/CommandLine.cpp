@@ -28,15 +28,20 @@ constexpr std::uint64_t BmpHeaderBytes = 54;
 
 constexpr const char* Help =
     "Usage: vortexa-render [OPTION]... INPUT.vtx OUTPUT.bmp\n"
-    "Render the picture of a Vortexa parameter file into a 24-bit BMP file, band\n"
-    "by band, so that memory stays small whatever the size. The picture equals\n"
-    "the explorer's export of the same view. OUTPUT.bmp is replaced only when the\n"
-    "whole picture is written.\n"
+    "  or:  vortexa-render [OPTION]... INPUT.vtx OUTPUT.png\n"
+    "Render the picture of a Vortexa parameter file into a 24-bit BMP file or an\n"
+    "8-bit RGB PNG file (the output's extension chooses, in any case), band by\n"
+    "band, so that memory stays small whatever the size. The picture equals the\n"
+    "explorer's export of the same view; a PNG file also keeps the parameter\n"
+    "file's lines in a text chunk. OUTPUT is replaced only when the whole\n"
+    "picture is written.\n"
     "\n"
     "Options:\n"
     "  --size WIDTHxHEIGHT  render at this size instead of the file's reference\n"
-    "                       size; each side from 1 to 65535 pixels, and the file\n"
-    "                       under 4 GiB (about 1.4 billion pixels)\n"
+    "                       size; each side from 1 to 65535 pixels, and a BMP\n"
+    "                       file under 4 GiB (about 1.4 billion pixels)\n"
+    "  --iterations N       iterate each pixel at most N times, from 1 to\n"
+    "                       10000000, instead of the file's limit (1 to 500)\n"
     "  --threads N          render on N threads, from 1 to 1024 (default: one\n"
     "                       per processor)\n"
     "  --progress           show the progress even when stderr is no terminal\n"
@@ -52,8 +57,8 @@ constexpr const char* Help =
     "Examples:\n"
     "  vortexa-render view.vtx view.bmp\n"
     "      render view.vtx at its reference size\n"
-    "  vortexa-render --size 7680x4320 --threads 4 view.vtx poster.bmp\n"
-    "      render an 8K poster on four threads\n"
+    "  vortexa-render --size 7680x4320 --iterations 5000 view.vtx poster.png\n"
+    "      render an 8K poster with a deeper limit into a PNG file\n"
     "\n"
     "Exit status: 0 done, 1 the render failed (bad parameter file, output not\n"
     "written), 2 wrong use, 130 stopped by Ctrl-C.\n"
@@ -80,10 +85,15 @@ struct Arguments {
     bool version = false;
     bool progress = false;
     bool quiet = false;
+    std::string sizeText; // as given, when given
+    std::int64_t width = 0, height = 0;
 };
 
 std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted = "'";
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 // Decimal digits with an optional minus, nothing else; a number past 64 bits
@@ -102,7 +112,8 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
     return value;
 }
 
-void parseSize(std::string_view text, BatchOptions& o) {
+// The size's form here; its bounds once the output's format is known.
+void parseSize(std::string_view text, Arguments& a) {
     const std::string bad = "bad size " + inQuotes(text);
     const std::size_t x = text.find('x');
     const std::optional<std::int64_t> width =
@@ -113,14 +124,24 @@ void parseSize(std::string_view text, BatchOptions& o) {
         throw UsageError(bad + " (expected WIDTHxHEIGHT, e.g. 1920x1080)");
     if (*width < 1 || *height < 1)
         throw UsageError(bad + ": each side must be at least 1 pixel");
-    if (*width > MaxRenderSide || *height > MaxRenderSide)
-        throw UsageError(bad + ": too large for a BMP file (each side at most " +
-                         std::to_string(MaxRenderSide) + " pixels)");
-    const std::uint64_t rowBytes = (std::uint64_t(*width) * 3 + 3) & ~std::uint64_t(3);
-    if (BmpHeaderBytes + rowBytes * std::uint64_t(*height) > MaxBmpBytes)
+    a.sizeText = text;
+    a.width = *width;
+    a.height = *height;
+}
+
+void checkSize(const Arguments& a, PictureFormat format) {
+    if (a.sizeText.empty())
+        return;
+    const std::string bad = "bad size " + inQuotes(a.sizeText);
+    const std::string side = "each side at most " + std::to_string(MaxRenderSide) + " pixels";
+    if (a.width > MaxRenderSide || a.height > MaxRenderSide)
+        throw UsageError(bad + (format == PictureFormat::Bmp
+                                    ? ": too large for a BMP file (" + side + ")"
+                                    : ": too large (" + side + ")"));
+    const std::uint64_t rowBytes = (std::uint64_t(a.width) * 3 + 3) & ~std::uint64_t(3);
+    if (format == PictureFormat::Bmp &&
+        BmpHeaderBytes + rowBytes * std::uint64_t(a.height) > MaxBmpBytes)
         throw UsageError(bad + ": too large for a BMP file (the file would pass 4 GiB)");
-    o.width = int(*width);
-    o.height = int(*height);
 }
 
 void parseThreads(std::string_view text, BatchOptions& o) {
@@ -129,6 +150,14 @@ void parseThreads(std::string_view text, BatchOptions& o) {
         throw UsageError("bad thread count " + inQuotes(text) + " (expected 1 to " +
                          std::to_string(MaxRenderThreads) + ")");
     o.threads = int(*n);
+}
+
+void parseIterations(std::string_view text, BatchOptions& o) {
+    const std::optional<std::int64_t> n = wholeNumber(text);
+    if (!n || *n < 1 || *n > MaxRenderIterations)
+        throw UsageError("bad iteration count " + inQuotes(text) + " (expected 1 to " +
+                         std::to_string(MaxRenderIterations) + ")");
+    o.iterations = int(*n);
 }
 
 // Options may come before, between or after the file names, until "--".
@@ -151,16 +180,18 @@ Arguments parseArguments(int argc, const char* const* argv) {
         std::optional<std::string_view> value;
         if (equals != std::string_view::npos)
             value = arg.substr(equals + 1);
-        if (name == "--size" || name == "--threads") {
+        if (name == "--size" || name == "--threads" || name == "--iterations") {
             if (!value) {
                 if (i + 1 == argc)
                     throw UsageError("option " + std::string(name) + " needs a value");
                 value = argv[++i];
             }
             if (name == "--size")
-                parseSize(*value, a.options);
-            else
+                parseSize(*value, a);
+            else if (name == "--threads")
                 parseThreads(*value, a.options);
+            else
+                parseIterations(*value, a.options);
             continue;
         }
         bool* flag = name == "--help"       ? &a.help
@@ -187,8 +218,15 @@ Arguments parseArguments(int argc, const char* const* argv) {
         throw UsageError("missing output file operand after " + inQuotes(files[0]) + Expected);
     if (files.size() > 2)
         throw UsageError("extra operand " + inQuotes(files[2]) + Expected);
+    const std::optional<PictureFormat> format = pictureFormatOf(files[1]);
+    if (!format)
+        throw UsageError("unknown picture format of " + inQuotes(files[1]) +
+                         ": the name must end in .bmp or .png");
+    checkSize(a, *format);
     a.options.input = files[0];
     a.options.output = files[1];
+    a.options.width = int(a.width);
+    a.options.height = int(a.height);
     return a;
 }
 

@@ -59,6 +59,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     CreateControls();
     CreateMenus();
     BindHandlers();
+    CreateHistory();
+    CreateWheel();
     const QSize designSize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
     resize(designSize);
     setMinimumSize(designSize);

@@ -15,6 +15,8 @@
 //   Unit1Selection.cpp   set choice, Julia constant checks, reset
 //   Unit1Layout.cpp      resize layout and the fixed window size
 //   Unit1Navigation.cpp  zoom and rubber-band selection
+//   Unit1Wheel.cpp       zoom with the mouse wheel about the cursor
+//   Unit1History.cpp     the views drawn so far: Back and Forward
 //   Unit1Language.cpp    language registry and language files
 //   Unit1Files.cpp       parameter files and bitmap export
 //   Unit1View.cpp        About, link label, bar toggles
@@ -23,6 +25,8 @@
 #include "Dialogs.h"
 #include "IterationEdit.h"
 #include "Real48.h"
+#include "ViewHistory.h"
+#include "WheelZoom.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -30,6 +34,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -53,6 +58,7 @@ namespace vortexa {
 
 struct PlaneView;
 struct NewtonView;
+struct LanguageText;
 class TForm2;
 
 class TForm1 : public QMainWindow {
@@ -100,6 +106,8 @@ public:
     QAction* Pvodn1;        // Commands > Default values
     QAction* Zoom1;         // Commands > Zoom in (Ins)
     QAction* Zoom2;         // Commands > Zoom out (Del)
+    QAction* Zpt1;          // Commands > Back: the view drawn before (Alt+Left)
+    QAction* Vped1;         // Commands > Forward: the view gone back from (Alt+Right)
     QMenu* Npovda1;         // "Help"
     QAction* Oprogramu1;    // Help > About
 
@@ -199,6 +207,13 @@ public:
     // Title of the About window as the loaded language names it; kept here
     // because the first language is loaded before that window exists.
     QString AboutCaption = QStringLiteral("O programu");
+    // Every view the Compute command drew, for Back and Forward; kept for
+    // the window's life.
+    ViewHistory History;
+    // Wheel notches over the image that wait for their one render.
+    WheelNotches WheelTurn;
+    int PendingWheelSteps = 0;
+    QPoint WheelPoint; // the pixel under the cursor at the last notch
 
     // ---- Handlers: the window -----------------------------------------------
     void FormCreate();
@@ -236,6 +251,8 @@ public:
     void Pvodn1Click();       // the reset itself, also run by the set choice
     void Zoom1Click();        // Commands > Zoom in, SpeedButton6
     void Zoom2Click();        // Commands > Zoom out, SpeedButton7
+    void Zpt1Click();         // Commands > Back
+    void Vped1Click();        // Commands > Forward
 
     // ---- Handlers: Help menu ------------------------------------------------
     void Oprogramu1Click(); // Help > About, SpeedButton9
@@ -249,12 +266,18 @@ public:
     void Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void Image1MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void Image1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // A wheel turn over pixel (X, Y) of the image; 120 per notch, positive
+    // away from the user (zoom in).
+    void Image1MouseWheel(int AngleDelta, int X, int Y);
     void Label12Click();     // the credit link opens its target
     void Label12MouseMove(); // the pointer over the link: it turns red
 
     // ---- Languages ----------------------------------------------------------
     void ReadLanguageRegistry(); // the registry step of FormCreate
     void LoadLanguageFile(const QString& FileName);
+    // Back and Forward in the language of the file just loaded, for a file
+    // written before they existed.
+    void SetHistoryTextDefaults(const std::vector<LanguageText>& texts);
 
     // ---- Helpers shared by the handlers --------------------------------------
     // Writes a real into a box as its 15-digit number text.
@@ -289,6 +312,19 @@ private:
     void FinishRender();
 
     void DrawSelectionFrame(QPoint First, QPoint Second, bool Inverting);
+
+    // Back, Forward and the wheel: made after the designed menus and bound.
+    void CreateHistory();
+    void CreateWheel();
+    // The view the Compute command has just drawn goes into the history,
+    // unless the history itself is redrawing one of its views.
+    void RecordView();
+    void ShowView(const ViewRecord& view);
+    void EnableHistoryItems();
+    // The wheel notches gathered since the last render, applied at once.
+    void ApplyWheelZoom();
+    bool RestoringView = false;
+    QTimer* WheelTimer = nullptr;
 
     // Keeps the tool bar, gauge and status line at their places for the
     // current client size.

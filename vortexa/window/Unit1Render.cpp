@@ -28,6 +28,7 @@ void TForm1::SpeedButton4Click() {
         RenderJulia();
     if (RadioButton3->isChecked())
         RenderNewton();
+    RecordView();
 }
 
 void TForm1::Vpoet1Click() {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace vortexa::kernels {
 namespace {
@@ -108,7 +109,7 @@ private:
             const int count = int(counts[j]);
             if (count <= limit) { // reached a root
                 const int shift = (r1 & lane) ? 0 : (r2 & lane) ? 8 : 16;
-                const int v = std::min(256 - count * 256 / limit, 255);
+                const auto v = std::min<std::int64_t>(256 - std::int64_t(count) * 256 / limit, 255);
                 colour = core::Colour(v) << shift;
             }
             block.sink.out[std::ptrdiff_t(offsets[j])] = colour;

@@ -1,0 +1,155 @@
+// Back and Forward through the views the Compute command has drawn.
+
+#include "Unit1.h"
+
+#include "Handler.h"
+#include "Language.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace vortexa {
+
+namespace {
+
+// Text IDs of the two items, after the 0..52 of the original language files.
+constexpr int BackTextId = 53;
+constexpr int ForwardTextId = 54;
+// Their texts for a language file that does not name them: Czech where the
+// Commands menu is still the design's Czech one, English for any other.
+const char* const CzechCommands = "&Příkazy";
+const char* const CzechBack = "Zpět";
+const char* const CzechForward = "Vpřed";
+const char* const EnglishBack = "Back";
+const char* const EnglishForward = "Forward";
+
+// The boxes that hold a view, Edit1..Edit9 in order.
+std::array<QLineEdit*, 9> viewBoxes(const TForm1& f) {
+    return {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9};
+}
+
+int chosenSet(const TForm1& f) {
+    if (f.RadioButton1->isChecked())
+        return 1;
+    if (f.RadioButton2->isChecked())
+        return 2;
+    if (f.RadioButton3->isChecked())
+        return 3;
+    return 0;
+}
+
+// As a parameter file does: a view may have been drawn with no set chosen,
+// which the exclusive group would otherwise refuse.
+void setSelected(QRadioButton* button, bool on) {
+    if (button->isChecked() == on)
+        return;
+    if (on) {
+        button->setChecked(true);
+        return;
+    }
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+// Sets a flag for a scope and puts its old value back however the scope ends.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+} // namespace
+
+void TForm1::CreateHistory() {
+    auto item = [this](const char* caption, Qt::Key key) {
+        QAction* a = Pkazy1->addAction(QString::fromUtf8(caption));
+        a->setShortcut(QKeySequence(Qt::ALT | key));
+        a->setShortcutContext(Qt::WindowShortcut);
+        return a;
+    };
+    Pkazy1->addSeparator();
+    Zpt1 = item(CzechBack, Qt::Key_Left);
+    Vped1 = item(CzechForward, Qt::Key_Right);
+    ui::connectGuarded(Zpt1, &QAction::triggered, this, &TForm1::Zpt1Click);
+    ui::connectGuarded(Vped1, &QAction::triggered, this, &TForm1::Vped1Click);
+    EnableHistoryItems();
+}
+
+void TForm1::RecordView() {
+    if (RestoringView)
+        return;
+    ViewRecord view;
+    view.set = chosenSet(*this);
+    view.iterations = MaxIterations;
+    const auto boxes = viewBoxes(*this);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        view.boxes[i] = boxes[i]->text().toStdString();
+    view.referenceWidth = ReferenceWidth;
+    view.referenceHeight = ReferenceHeight;
+    History.record(view);
+    EnableHistoryItems();
+}
+
+void TForm1::Zpt1Click() {
+    const ViewRecord* view = History.back();
+    EnableHistoryItems();
+    if (view)
+        ShowView(*view);
+}
+
+void TForm1::Vped1Click() {
+    const ViewRecord* view = History.forward();
+    EnableHistoryItems();
+    if (view)
+        ShowView(*view);
+}
+
+// Puts the view back into the controls and draws it; the drawing is the
+// history's own and records nothing.
+void TForm1::ShowView(const ViewRecord& view) {
+    {
+        // Like opening a file: the set's button shows its boxes, no reset.
+        const FlagScope loading(LoadingFile);
+        setSelected(RadioButton1, view.set == 1);
+        setSelected(RadioButton2, view.set == 2);
+        setSelected(RadioButton3, view.set == 3);
+    }
+    SpinEdit1->setValue(view.iterations);
+    const auto boxes = viewBoxes(*this);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        SetBoxText(boxes[i], QString::fromStdString(view.boxes[i]));
+    ReferenceWidth = view.referenceWidth;
+    ReferenceHeight = view.referenceHeight;
+    const FlagScope restoring(RestoringView);
+    SpeedButton4Click();
+}
+
+void TForm1::EnableHistoryItems() {
+    Zpt1->setEnabled(History.canGoBack());
+    Vped1->setEnabled(History.canGoForward());
+}
+
+void TForm1::SetHistoryTextDefaults(const std::vector<LanguageText>& texts) {
+    auto named = [&texts](int id) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [id](const LanguageText& t) { return t.id == id; });
+    };
+    const bool czech = Pkazy1->title() == QString::fromUtf8(CzechCommands);
+    if (!named(BackTextId))
+        Zpt1->setText(QString::fromUtf8(czech ? CzechBack : EnglishBack));
+    if (!named(ForwardTextId))
+        Vped1->setText(QString::fromUtf8(czech ? CzechForward : EnglishForward));
+}
+
+} // namespace vortexa
