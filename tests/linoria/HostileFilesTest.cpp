@@ -12,10 +12,8 @@
 #include "TextFile.h"
 
 #include "ErrorCode.h"
+#include "TempFolder.h"
 #include "TestFiles.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -216,16 +214,11 @@ TEST(HostileTextList, EveryLineUpToCtrlZIsAnItem) {
         {"a NUL stays inside its line", "a\0b\r\n"s, 1, QString("a") + QChar(0) + "b",
          QString("a") + QChar(0) + "b"},
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("info.txt");
+    const TempFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(row.bytes.data(), qint64(row.bytes.size()));
-        file.close();
-        const QStringList lines = linoria::readDisplayLines(path.toStdString());
+        folder.write("info.txt", row.bytes);
+        const QStringList lines = linoria::readDisplayLines(folder.file("info.txt"));
         ASSERT_EQ(lines.size(), row.items);
         if (row.items > 0) {
             EXPECT_EQ(lines.front(), row.first);
