@@ -3,13 +3,13 @@
 #include "RuntimeError.h"
 #include "TextFile.h"
 
+#include "ErrorCode.h"
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sys/resource.h>
 
 using namespace core;
 namespace fs = std::filesystem;
@@ -23,13 +23,8 @@ struct TempDir : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string path(const char* name) const { return (dir / name).string(); }
-    void write(const char* name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string read(const char* name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void write(const char* name, const std::string& bytes) const { writeFile(path(name), bytes); }
+    std::string read(const char* name) const { return readFile(path(name)); }
 };
 
 std::vector<std::string> allLines(std::string bytes) {
@@ -40,14 +35,6 @@ std::vector<std::string> allLines(std::string bytes) {
     return lines;
 }
 
-std::string errorOf(auto f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 } // namespace
 
 TEST(TextReader, LineEnds) {
@@ -71,7 +58,7 @@ TEST(TextReader, WholeNumbersSkipBlanksAndIgnoreTheRestOfTheLine) {
     EXPECT_EQ(r.readIntegerLine(), 12);
     EXPECT_EQ(r.readLine(), "text");
     EXPECT_EQ(r.readIntegerLine(), -7);
-    EXPECT_EQ(errorOf([&] { r.readIntegerLine(); }), "Invalid numeric input");
+    EXPECT_EQ(errorText([&] { r.readIntegerLine(); }), "Invalid numeric input");
     auto atEnd = TextReader::fromBytes("5\r\n   \r\n");
     EXPECT_EQ(atEnd.readIntegerLine(), 5);
     EXPECT_EQ(atEnd.readIntegerLine(), 0) << "end of file reads as 0";
@@ -82,7 +69,7 @@ TEST(TextReader, InvalidWholeNumbers) {
                               "\xEF\xBB\xBF"
                               "1",
                               "-"})
-        EXPECT_EQ(errorOf([&] { TextReader::fromBytes(bytes).readIntegerLine(); }),
+        EXPECT_EQ(errorText([&] { TextReader::fromBytes(bytes).readIntegerLine(); }),
                   "Invalid numeric input")
             << bytes;
     EXPECT_EQ(TextReader::fromBytes("-2147483648").readIntegerLine(), INT32_MIN);
@@ -90,8 +77,8 @@ TEST(TextReader, InvalidWholeNumbers) {
 }
 
 TEST_F(TempDir, OpenErrors) {
-    EXPECT_EQ(errorOf([&] { TextReader::open(path("missing")); }), "File not found");
-    EXPECT_EQ(errorOf([&] { TextReader::open(dir.string()); }), "File access denied");
+    EXPECT_EQ(errorText([&] { TextReader::open(path("missing")); }), "File not found");
+    EXPECT_EQ(errorText([&] { TextReader::open(dir.string()); }), "File access denied");
     EXPECT_FALSE(fileExists(dir.string()));
     write("there", "x");
     EXPECT_TRUE(fileExists(path("there")));
@@ -110,18 +97,14 @@ TEST_F(TempDir, SaveReplacesTheFileAndLeavesNoTemporary) {
 TEST_F(TempDir, FailedSavesKeepTheOldFile) {
     write("doc.txt", "precious");
     // Missing folder: nothing can be created there.
-    EXPECT_EQ(errorOf([&] { saveFileAtomically(path("nowhere/doc.txt"), "x"); }), "File not found");
+    EXPECT_EQ(errorText([&] { saveFileAtomically(path("nowhere/doc.txt"), "x"); }),
+              "File not found");
     // A file-size limit makes the write itself fail half-way.
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const std::string err =
-        errorOf([&] { saveFileAtomically(path("doc.txt"), "longer than four"); });
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::string err;
+    {
+        const FileSizeLimit limit(4);
+        err = errorText([&] { saveFileAtomically(path("doc.txt"), "longer than four"); });
+    }
     EXPECT_EQ(err, "Disk write error");
     EXPECT_EQ(read("doc.txt"), "precious");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "temporary removed";

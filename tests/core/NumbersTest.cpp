@@ -3,6 +3,8 @@
 #include "Rounding.h"
 #include "RuntimeError.h"
 
+#include "ErrorCode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,15 +17,6 @@ struct CommaSeparator : ::testing::Test {
     void SetUp() override { setDecimalSeparator(','); }
     void TearDown() override { setDecimalSeparator('.'); }
 };
-
-std::string throwsText(auto f) {
-    try {
-        f();
-    } catch (const RuntimeError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 } // namespace
 
 TEST_F(CommaSeparator, Real48KeepsFortyBitsAsTheTextsShow) {
@@ -48,10 +41,10 @@ TEST(Real48, RangeEnds) {
     EXPECT_EQ(storeReal48(-std::ldexp(1.0L, -129)), 0.0); // no negative zero
     EXPECT_FALSE(std::signbit(storeReal48(-std::ldexp(1.0L, -129))));
     EXPECT_EQ(storeReal48(std::ldexp(1.0L, -128)), std::ldexp(1.0, -128));
-    EXPECT_EQ(throwsText([] { storeReal48(1e39L); }), "Floating point overflow");
-    EXPECT_EQ(throwsText([] { storeReal48(-std::ldexp(1.0L, 127)); }), "Floating point overflow");
+    EXPECT_EQ(errorText([] { storeReal48(1e39L); }), "Floating point overflow");
+    EXPECT_EQ(errorText([] { storeReal48(-std::ldexp(1.0L, 127)); }), "Floating point overflow");
     // The largest value just below 2^127 rounds up to it and overflows.
-    EXPECT_EQ(throwsText([] { storeReal48(std::ldexp(1.0L, 127) - std::ldexp(1.0L, 86)); }),
+    EXPECT_EQ(errorText([] { storeReal48(std::ldexp(1.0L, 127) - std::ldexp(1.0L, 86)); }),
               "Floating point overflow");
     EXPECT_NO_THROW(storeReal48(1.7e38L));
 }
@@ -108,7 +101,7 @@ TEST_F(CommaSeparator, ParsesWhatTheBoxesShow) {
 TEST_F(CommaSeparator, RejectsAnythingElseWithTheConversionError) {
     for (const char* text :
          {"", " ", "abc", "1,2,3", "1e", "1 2", "1.5", "--1", "1x", "e5", ",", "1e400", "0x10"})
-        EXPECT_EQ(throwsText([&] { parseFloat(text); }),
+        EXPECT_EQ(errorText([&] { parseFloat(text); }),
                   "'" + std::string(text) + "' is not a valid floating point value")
             << text;
 }

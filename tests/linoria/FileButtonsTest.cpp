@@ -1,9 +1,12 @@
 // "&Nový", "&Otevřít" and "&Uložit" through the real window and its button
 // bindings, with scripted file dialogs and boxes.
+#include "DrawingWindow.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
+
 #include "ProjectFile.h"
 #include "Unit1.h"
 
-#include "Dialogs.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -11,37 +14,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <optional>
 #include <vector>
 
 using linoria::TForm1;
 
 namespace {
-
-std::string fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
-
-std::string crlfLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
-void writeBytes(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes.data(), qint64(bytes.size()));
-}
 
 // One object of each kind, as the gestures leave them.
 linoria::Document sampleDrawing() {
@@ -56,24 +37,11 @@ linoria::Document sampleDrawing() {
     return doc;
 }
 
-class FileButtons : public ::testing::Test {
+// The window holding the sample drawing, a first point given; files are
+// saved to and opened from a folder of their own.
+class FileButtons : public DrawingWindow {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        previous_ = ui::setDialogBackend(
-            ui::DialogBackend{[this](QWidget*, const ui::BoxRequest& r) {
-                                  boxes.push_back(r);
-                                  return false;
-                              },
-                              [this](QWidget*, const ui::FileRequest& r) -> std::optional<QString> {
-                                  requests.push_back(r);
-                                  if (chosen.empty())
-                                      return std::nullopt;
-                                  std::optional<QString> next = chosen.front();
-                                  chosen.pop_front();
-                                  return next;
-                              },
-                              [](const QString&) {}});
         form.Editor.Doc = sampleDrawing();
         form.Editor.CurrentMessage = 3;
         form.Editor.State.AwaitingFirstPoint = false; // a first point is given
@@ -81,9 +49,8 @@ protected:
         form.Panel2->setText("[1,2]");
         form.RedrawAll();
     }
-    void TearDown() override { ui::setDialogBackend(previous_); }
 
-    QString path(const char* name) const { return folder.filePath(name); }
+    QString path(const char* name) const { return folder.path(name); }
     std::string drawingBytes() const { return linoria::writeProject(form.Editor.Doc); }
     core::Bitmap canvas() { return form.Image3->picture(); }
     // What the buttons must leave alone.
@@ -94,14 +61,8 @@ protected:
         EXPECT_EQ(form.Panel2->text(), "[1,2]");
     }
 
-    QTemporaryDir folder;
-    TForm1 form;
-    std::deque<std::optional<QString>> chosen;
-    std::vector<ui::FileRequest> requests;
-    std::vector<ui::BoxRequest> boxes;
-
-private:
-    ui::DialogBackend previous_;
+    TempFolder folder;
+    TForm1& form = create();
 };
 
 TEST_F(FileButtons, DialogsOfferProjectFiles) {
@@ -112,10 +73,10 @@ TEST_F(FileButtons, DialogsOfferProjectFiles) {
     };
     const Row rows[] = {{"open", form.Button5, false}, {"save", form.Button6, true}};
     for (const Row& row : rows) {
-        requests.clear();
+        files.clear();
         row.button->click();
-        ASSERT_EQ(requests.size(), 1u) << row.tag;
-        const ui::FileRequest& r = requests.front();
+        ASSERT_EQ(files.size(), 1u) << row.tag;
+        const ui::FileRequest& r = files.front();
         EXPECT_EQ(r.save, row.save) << row.tag;
         EXPECT_EQ(r.title, "") << row.tag;
         EXPECT_EQ(r.fileName, "*.lnr") << row.tag;
@@ -130,7 +91,7 @@ TEST_F(FileButtons, DialogsOfferProjectFiles) {
 // Each dialog offers "*.lnr" until a name is chosen in it, then the name
 // last chosen in it, in that file's folder; a cancel keeps the name.
 TEST_F(FileButtons, EachDialogOffersTheNameLastChosenInIt) {
-    writeBytes(path("a.lnr"), "0\r\n0\r\n0\r\n");
+    writeFile(path("a.lnr"), "0\r\n0\r\n0\r\n");
     struct Row {
         const char* tag;
         QPushButton* button;
@@ -149,12 +110,12 @@ TEST_F(FileButtons, EachDialogOffersTheNameLastChosenInIt) {
         {"save again", form.Button6, std::nullopt, "c.lnr", here},
     };
     for (const Row& row : rows) {
-        requests.clear();
+        files.clear();
         chosen.push_back(row.chosen);
         row.button->click();
-        ASSERT_EQ(requests.size(), 1u) << row.tag;
-        EXPECT_EQ(requests[0].fileName, row.offered) << row.tag;
-        EXPECT_EQ(requests[0].directory, row.folder) << row.tag;
+        ASSERT_EQ(files.size(), 1u) << row.tag;
+        EXPECT_EQ(files[0].fileName, row.offered) << row.tag;
+        EXPECT_EQ(files[0].directory, row.folder) << row.tag;
     }
     EXPECT_TRUE(boxes.empty());
 }
@@ -164,7 +125,7 @@ TEST_F(FileButtons, CancelChangesNothing) {
     const core::Bitmap picture = canvas();
     for (QPushButton* button : {form.Button5, form.Button6})
         button->click();
-    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(files.size(), 2u);
     EXPECT_EQ(drawingBytes(), before);
     EXPECT_TRUE(canvas() == picture);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
@@ -178,7 +139,7 @@ TEST_F(FileButtons, SaveNewOpenRestoresTheDrawing) {
 
     chosen.push_back(path("drawing")); // the extension is added
     form.Button6->click();
-    EXPECT_EQ(fileBytes(path("drawing.lnr")), before);
+    EXPECT_EQ(readFile(path("drawing.lnr")), before);
 
     form.Button4->click();
     EXPECT_EQ(drawingBytes(), "0\r\n0\r\n0\r\n");
@@ -208,9 +169,9 @@ TEST_F(FileButtons, DrawingGoesOnAfterOpen) {
     form.Button5->click();
     drag(5, 10, 40, 10);
     EXPECT_EQ(drawingBytes(),
-              crlfLines({"2", "10", "20", "60", "70", "1", " 1.00000000000000E+0000",
-                         "-1.00000000000000E+0000", "5", "10", "40", "10", "1",
-                         " 0.00000000000000E+0000", " 0.00000000000000E+0000", "0", "0"}));
+              crlf({"2", "10", "20", "60", "70", "1", " 1.00000000000000E+0000",
+                    "-1.00000000000000E+0000", "5", "10", "40", "10", "1",
+                    " 0.00000000000000E+0000", " 0.00000000000000E+0000", "0", "0"}));
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -236,7 +197,7 @@ TEST_F(FileButtons, ADialogDuringADragEndsIt) {
         chosen.push_back(row.chosen);
         row.button->click();
         if (row.chosen) {
-            EXPECT_EQ(fileBytes(*row.chosen), before) << row.tag;
+            EXPECT_EQ(readFile(*row.chosen), before) << row.tag;
         }
         form.Image3MouseMove(Qt::NoModifier, 250, 170);
         EXPECT_FALSE(form.Editor.State.DragActive) << row.tag;
@@ -250,8 +211,8 @@ TEST_F(FileButtons, ADialogDuringADragEndsIt) {
 // y = 10 from x = -2^31 puts it at y = 12.147 for x = 50, which only
 // differences taken beyond 32 bits find.
 TEST_F(FileButtons, AnOpenedFarApartLineIsPickedWhereItLies) {
-    writeBytes(path("far.lnr"), crlfLines({"1", "-2147483648", "10", "2147483647", "14", "1",
-                                           "1e-9", "-1e-9", "0", "0"}));
+    writeFile(path("far.lnr"),
+              crlf({"1", "-2147483648", "10", "2147483647", "14", "1", "1e-9", "-1e-9", "0", "0"}));
     chosen.push_back(path("far.lnr"));
     form.Button5->click();
     ASSERT_TRUE(boxes.empty());
@@ -271,10 +232,10 @@ TEST_F(FileButtons, AnOpenedFarApartLineIsPickedWhereItLies) {
 }
 
 TEST_F(FileButtons, SaveOverwritesAnExistingFile) {
-    writeBytes(path("old.lnr"), "0\r\n0\r\n0\r\n");
+    writeFile(path("old.lnr"), "0\r\n0\r\n0\r\n");
     chosen.push_back(path("old.lnr"));
     form.Button6->click();
-    EXPECT_EQ(fileBytes(path("old.lnr")), drawingBytes());
+    EXPECT_EQ(readFile(path("old.lnr")), drawingBytes());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"old.lnr"});
 }
@@ -297,7 +258,7 @@ TEST_F(FileButtons, RefusedFileLeavesDrawingAndCanvas) {
     for (const Row& row : rows) {
         boxes.clear();
         if (row.bytes)
-            writeBytes(path("bad.lnr"), *row.bytes);
+            writeFile(path("bad.lnr"), *row.bytes);
         else
             QFile::remove(path("bad.lnr"));
         chosen.push_back(path("bad.lnr"));
@@ -328,7 +289,7 @@ TEST_F(FileButtons, FailedSaveKeepsTheOldFile) {
 TEST_F(FileButtons, FailedSaveToReadOnlyFolderKeepsTheOldFile) {
     const QString sub = path("locked");
     ASSERT_TRUE(QDir().mkpath(sub));
-    writeBytes(sub + "/old.lnr", "0\r\n0\r\n0\r\n");
+    writeFile(sub + "/old.lnr", "0\r\n0\r\n0\r\n");
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
     if (QFile probe(sub + "/probe"); probe.open(QIODevice::WriteOnly)) {
         probe.remove();
@@ -340,7 +301,7 @@ TEST_F(FileButtons, FailedSaveToReadOnlyFolderKeepsTheOldFile) {
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "File access denied.");
-    EXPECT_EQ(fileBytes(sub + "/old.lnr"), "0\r\n0\r\n0\r\n");
+    EXPECT_EQ(readFile(sub + "/old.lnr"), "0\r\n0\r\n0\r\n");
 }
 
 } // namespace

@@ -11,8 +11,9 @@
 #include "RuntimeError.h"
 #include "TextFile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "ErrorCode.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,6 @@ using linoria::Document;
 using namespace std::string_literals;
 
 namespace {
-
-std::string lines(const std::vector<std::string>& values, const char* end = "\r\n") {
-    std::string text;
-    for (const std::string& value : values)
-        text += value + end;
-    return text;
-}
-
-std::string repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 const std::string kMegabyteOfZeros(1 << 20, '0');
 
@@ -64,32 +51,32 @@ TEST(HostileProjectFile, IsReadToTheValuesItHolds) {
         std::vector<std::string> canonical;
     };
     const Row rows[] = {
-        {"CR-only line ends", lines(kSlopeLineValues, "\r"), kSlopeLine},
-        {"LF-only line ends", lines(kSlopeLineValues, "\n"), kSlopeLine},
-        {"LF CR read as two line ends with an empty line between", lines(kSlopeLineValues, "\n\r"),
-         kSlopeLine},
+        {"CR-only line ends", joinLines(kSlopeLineValues, "\r"), kSlopeLine},
+        {"LF-only line ends", joinLines(kSlopeLineValues, "\n"), kSlopeLine},
+        {"LF CR read as two line ends with an empty line between",
+         joinLines(kSlopeLineValues, "\n\r"), kSlopeLine},
         {"NUL bytes separate like blanks",
          "\0\0"
          "1\0junk\r\n0\r\n0\r\n10\r\n20\r\n1\r\n2\r\n-0.5\r\n0\r\n0\r\n"s,
          kSlopeLine},
-        {"a value after a megabyte of blanks", std::string(1 << 20, ' ') + lines(kSlopeLineValues),
+        {"a value after a megabyte of blanks", std::string(1 << 20, ' ') + crlf(kSlopeLineValues),
          kSlopeLine},
         {"a real with a megabyte of trailing zeros",
-         lines({"1", "0", "0", "10", "20", "1", "2." + kMegabyteOfZeros, "-0.5", "0", "0"}),
+         crlf({"1", "0", "0", "10", "20", "1", "2." + kMegabyteOfZeros, "-0.5", "0", "0"}),
          kSlopeLine},
         {"a count with a megabyte of leading zeros",
-         lines({kMegabyteOfZeros + "1", "0", "0", "10", "20", "1", "2", "-0.5", "0", "0"}),
+         crlf({kMegabyteOfZeros + "1", "0", "0", "10", "20", "1", "2", "-0.5", "0", "0"}),
          kSlopeLine},
         {"a megabyte of garbage after the last circle",
-         lines(kSlopeLineValues) + std::string(1 << 20, '\xff'), kSlopeLine},
+         crlf(kSlopeLineValues) + std::string(1 << 20, '\xff'), kSlopeLine},
         {"Ctrl-Z inside a value ends the file there",
          "1\r\n0\r\n0\r\n1\x1a"
          "0\r\n20\r\n",
          {"1", "0", "0", "1", "0", "0", " 0.00000000000000E+0000", " 0.00000000000000E+0000", "0",
           "0"}},
-        {"Ctrl-Z first is an empty drawing", "\x1a" + lines(kSlopeLineValues), {"0", "0", "0"}},
+        {"Ctrl-Z first is an empty drawing", "\x1a" + crlf(kSlopeLineValues), {"0", "0", "0"}},
         {"an underflowing exponent reads as 0",
-         lines({"0", "0", "1", "0", "0", "0", "0", "1e-99999", "-0.0"}),
+         crlf({"0", "0", "1", "0", "0", "0", "0", "1e-99999", "-0.0"}),
          {"0", "0", "1", "0", "0", "0", "0", " 0.00000000000000E+0000", " 0.00000000000000E+0000"}},
     };
     for (const Row& row : rows) {
@@ -97,7 +84,7 @@ TEST(HostileProjectFile, IsReadToTheValuesItHolds) {
         Document doc = startingDrawing();
         core::TextReader reader = core::TextReader::fromBytes(row.bytes);
         ASSERT_NO_THROW(doc = linoria::readProject(reader));
-        EXPECT_EQ(linoria::writeProject(doc), lines(row.canonical));
+        EXPECT_EQ(linoria::writeProject(doc), crlf(row.canonical));
     }
 }
 
@@ -107,7 +94,7 @@ TEST(HostileProjectFile, IsRefusedWhole) {
         std::string bytes;
         const char* message;
     };
-    const std::string good = lines(kSlopeLineValues);
+    const std::string good = crlf(kSlopeLineValues);
     const Row rows[] = {
         {"a count of 2^31 - 1", "2147483647\r\n", "Invalid numeric input"},
         {"a count with forty digits", std::string(40, '9') + "\r\n", "Invalid numeric input"},
@@ -118,23 +105,22 @@ TEST(HostileProjectFile, IsRefusedWhole) {
         {"binary garbage", "\x7f\xfe\x80\x01garbage\0\xff"s, "Invalid numeric input"},
         {"a byte-order mark", "\xEF\xBB\xBF" + good, "Invalid numeric input"},
         {"a byte-order mark in the middle",
-         lines({"1", "0", "0", "10", "20", "1", "2", "-0.5", "0"}) + "\xEF\xBB\xBF"
-                                                                     "0\r\n",
+         crlf({"1", "0", "0", "10", "20", "1", "2", "-0.5", "0"}) + "\xEF\xBB\xBF"
+                                                                    "0\r\n",
          "Invalid numeric input"},
-        {"a million-digit integer field", lines({"1", "1" + kMegabyteOfZeros}),
+        {"a million-digit integer field", crlf({"1", "1" + kMegabyteOfZeros}),
          "Invalid numeric input"},
-        {"a hexadecimal value", lines({"0x1"}), "Invalid numeric input"},
-        {"an infinite real", lines({"1", "0", "0", "10", "20", "1", "inf"}),
+        {"a hexadecimal value", crlf({"0x1"}), "Invalid numeric input"},
+        {"an infinite real", crlf({"1", "0", "0", "10", "20", "1", "inf"}),
          "Invalid numeric input"},
-        {"a real that is not a number", lines({"1", "0", "0", "10", "20", "1", "nan"}),
+        {"a real that is not a number", crlf({"1", "0", "0", "10", "20", "1", "nan"}),
          "Invalid numeric input"},
-        {"a real with a comma", lines({"1", "0", "0", "10", "20", "1", "2,5"}),
+        {"a real with a comma", crlf({"1", "0", "0", "10", "20", "1", "2,5"}),
          "Invalid numeric input"},
-        {"a real beyond extended precision", lines({"1", "0", "0", "10", "20", "1", "1e99999"}),
+        {"a real beyond extended precision", crlf({"1", "0", "0", "10", "20", "1", "1e99999"}),
          "Floating point overflow"},
         {"a real of a megabyte of digits",
-         lines({"1", "0", "0", "10", "20", "1", "1" + kMegabyteOfZeros}),
-         "Floating point overflow"},
+         crlf({"1", "0", "0", "10", "20", "1", "1" + kMegabyteOfZeros}), "Floating point overflow"},
     };
     const std::string before = linoria::writeProject(startingDrawing());
     for (const Row& row : rows) {
@@ -151,18 +137,6 @@ TEST(HostileProjectFile, IsRefusedWhole) {
     }
 }
 
-int errorCode(const linoria::LanguageTexts& texts) {
-    if (!texts.error)
-        return 0;
-    try {
-        std::rethrow_exception(texts.error);
-    } catch (const core::InOutError& error) {
-        return error.code();
-    } catch (...) {
-        return -1;
-    }
-}
-
 TEST(HostileLanguageFile, KeepsWhatItReadBeforeAnyError) {
     struct Row {
         const char* tag;
@@ -176,10 +150,10 @@ TEST(HostileLanguageFile, KeepsWhatItReadBeforeAnyError) {
     const std::string megabyteText(1 << 20, 'x');
     const std::string manyMessages = repeat("1000\r\nm\r\n", 100000);
     const Row rows[] = {
-        {"CR-only line ends", lines({"1", "Title", "1000", "m1", "5", "Quit"}, "\r"), 0, "Title",
-         "Quit", 1},
-        {"LF-only line ends", lines({"1", "Title", "1000", "m1", "5", "Quit"}, "\n"), 0, "Title",
-         "Quit", 1},
+        {"CR-only line ends", joinLines({"1", "Title", "1000", "m1", "5", "Quit"}, "\r"), 0,
+         "Title", "Quit", 1},
+        {"LF-only line ends", joinLines({"1", "Title", "1000", "m1", "5", "Quit"}, "\n"), 0,
+         "Title", "Quit", 1},
         {"a hundred thousand messages keep the first 200", manyMessages + "5\r\nQuit\r\n", 0,
          "<unset>", "Quit", 200},
         {"a text line of a megabyte", "1\r\n" + megabyteText + "\r\n5\r\nQuit", 0, megabyteText,
@@ -192,22 +166,22 @@ TEST(HostileLanguageFile, KeepsWhatItReadBeforeAnyError) {
          "<unset>", 0},
         {"Ctrl-Z right after an ID gives an empty text", "1\r\nTitle\r\n5\x1a", 0, "Title", "", 0},
         {"the largest and smallest 32-bit IDs are ignored",
-         lines({"2147483647", "a", "-2147483648", "b", "5", "Quit"}), 0, "<unset>", "Quit", 0},
+         crlf({"2147483647", "a", "-2147483648", "b", "5", "Quit"}), 0, "<unset>", "Quit", 0},
         {"an ID beyond 32 bits stops the reading",
-         lines({"1", "Title", "2147483648", "a", "5", "Quit"}), invalid, "Title", "<unset>", 0},
+         crlf({"1", "Title", "2147483648", "a", "5", "Quit"}), invalid, "Title", "<unset>", 0},
         {"binary garbage as the first ID", std::string("\x80\xff\x01\x02\r\nx\r\n"), invalid,
          "<unset>", "<unset>", 0},
         {"a byte-order mark before a later ID",
-         lines({"1", "Title", "1000", "m1"}) + "\xEF\xBB\xBF" + lines({"5", "Quit"}), invalid,
+         crlf({"1", "Title", "1000", "m1"}) + "\xEF\xBB\xBF" + crlf({"5", "Quit"}), invalid,
          "Title", "<unset>", 1},
-        {"Windows-1250 garbage as an ID", lines({"1", "Title", "\x9a\xe8", "a"}), invalid, "Title",
+        {"Windows-1250 garbage as an ID", crlf({"1", "Title", "\x9a\xe8", "a"}), invalid, "Title",
          "<unset>", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
         core::TextReader reader = core::TextReader::fromBytes(row.bytes);
         const linoria::LanguageTexts texts = linoria::readLanguageTexts(reader);
-        EXPECT_EQ(errorCode(texts), row.errorCode);
+        EXPECT_EQ(errorCode(texts.error), row.errorCode);
         EXPECT_EQ(texts.texts[1].value_or("<unset>"), row.caption);
         EXPECT_EQ(texts.texts[5].value_or("<unset>"), row.quit);
         EXPECT_EQ(texts.messages.size(), row.messages);
@@ -240,16 +214,11 @@ TEST(HostileTextList, EveryLineUpToCtrlZIsAnItem) {
         {"a NUL stays inside its line", "a\0b\r\n"s, 1, QString("a") + QChar(0) + "b",
          QString("a") + QChar(0) + "b"},
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("info.txt");
+    const TempFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(row.bytes.data(), qint64(row.bytes.size()));
-        file.close();
-        const QStringList lines = ui::readDisplayLines(path.toStdString());
+        folder.write("info.txt", row.bytes);
+        const QStringList lines = ui::readDisplayLines(folder.file("info.txt"));
         ASSERT_EQ(lines.size(), row.items);
         if (row.items > 0) {
             EXPECT_EQ(lines.front(), row.first);

@@ -2,6 +2,8 @@
 
 #include "RuntimeError.h"
 
+#include "ErrorCode.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,18 +15,6 @@ using linoria::LanguageTexts;
 LanguageTexts readBytes(std::string bytes) {
     core::TextReader reader = core::TextReader::fromBytes(std::move(bytes));
     return linoria::readLanguageTexts(reader);
-}
-
-int errorCode(const LanguageTexts& texts) {
-    if (!texts.error)
-        return 0;
-    try {
-        std::rethrow_exception(texts.error);
-    } catch (const core::InOutError& error) {
-        return error.code();
-    } catch (...) {
-        return -1;
-    }
 }
 
 std::string text(const LanguageTexts& texts, int id) {
@@ -108,7 +98,7 @@ TEST(LanguageFile, AnErrorStopsReadingAndKeepsWhatCameBefore) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
         const LanguageTexts texts = readBytes(row.bytes);
-        EXPECT_EQ(errorCode(texts), core::InOutError::InvalidNumericInput);
+        EXPECT_EQ(errorCode(texts.error), core::InOutError::InvalidNumericInput);
         EXPECT_EQ(text(texts, 1), row.expectedCaption);
         EXPECT_EQ(texts.messages.size(), row.expectedMessages);
     }
@@ -116,7 +106,7 @@ TEST(LanguageFile, AnErrorStopsReadingAndKeepsWhatCameBefore) {
 
 TEST(LanguageFile, AMissingFileIsFileNotFound) {
     const LanguageTexts texts = linoria::loadLanguageFile("/nonexistent-folder/cz.lng");
-    EXPECT_EQ(errorCode(texts), core::InOutError::FileNotFound);
+    EXPECT_EQ(errorCode(texts.error), core::InOutError::FileNotFound);
     EXPECT_TRUE(texts.messages.empty());
 }
 

@@ -1,11 +1,12 @@
 // The main window driven as a user would, headless: events go through the
 // window system so that the control under the pointer receives them.
 
+#include "DrawingWindow.h"
+
 #include "Controls.h"
 #include "Settings.h"
 #include "Unit1.h"
 
-#include "Dialogs.h"
 #include "LinkLabel.h"
 
 #include <QApplication>
@@ -15,14 +16,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -35,87 +34,23 @@ using linoria::TForm1;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "linoria_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 QString u(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// A start-up directory with the shipped language files, a scripted dialog
-// backend, and the window created there and shown.
-class MainWindow : public ::testing::Test {
+// The window in its start-up folder, driven through the window system.
+class MainWindow : public DrawingWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        for (const char* name : {"cz.lng", "uk.lng"})
-            QFile::copy(QString(LINORIA_DATA_DIR) + "/" + name, dir.filePath(name));
-        previousBackend = ui::setDialogBackend(ui::DialogBackend{
-            [this](QWidget*, const ui::BoxRequest& request) {
-                boxes.push_back(request);
-                return false;
-            },
-            [](QWidget*, const ui::FileRequest&) -> std::optional<QString> { return std::nullopt; },
-            [this](const QString& target) { links.push_back(target); }});
-        previousDirectory = QDir::currentPath();
-    }
-
-    void TearDown() override {
-        form.reset();
-        QDir::setCurrent(previousDirectory);
-        ui::setDialogBackend(previousBackend);
-    }
-
-    void writeFile(const char* name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
-
-    // Creates the window in the start-up directory and shows it; the first
-    // activation runs the initialisation.
-    TForm1& start() {
-        QDir::setCurrent(dir.path());
-        form = std::make_unique<TForm1>();
-        QDir::setCurrent(previousDirectory);
-        form->show();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        return *form;
-    }
-
     // Moves the pointer over a point of a control, through the window.
     void hover(QWidget* control, QPoint local) {
-        QTest::mouseMove(form->windowHandle(), control->mapTo(form.get(), local));
+        QTest::mouseMove(window->windowHandle(), control->mapTo(window.get(), local));
     }
     void hover(QWidget* control) { hover(control, control->rect().center()); }
 
     QString message(const char* fileName, int number) {
-        const linoria::LanguageTexts texts =
-            linoria::loadLanguageFile(dir.filePath(fileName).toStdString());
+        const linoria::LanguageTexts texts = linoria::loadLanguageFile(startup.file(fileName));
         return QString::fromStdString(texts.messages.at(number - 1));
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
-    std::vector<ui::BoxRequest> boxes;
-    std::vector<QString> links;
-    ui::DialogBackend previousBackend;
-    QString previousDirectory;
 };
 
 TEST_F(MainWindow, StartsInCzechWithMessageOneAndTheEnglishFlag) {
@@ -136,7 +71,7 @@ TEST_F(MainWindow, StartsInCzechWithMessageOneAndTheEnglishFlag) {
     EXPECT_TRUE(f.RadioButton7->isChecked());
     EXPECT_TRUE(f.RadioButton9->isVisible());
     EXPECT_EQ(f.Editor.Doc.LineCount, 0);
-    EXPECT_EQ(f.StartupDirectory, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(f.StartupDirectory, QDir(startup.path()).absolutePath());
     EXPECT_EQ(f.Image3->geometry(), QRect(10, 10, 372, 300));
     EXPECT_EQ(f.Editor.CanvasWidth, 372);
     EXPECT_EQ(f.Editor.CanvasHeight, 300);
@@ -222,23 +157,33 @@ TEST_F(MainWindow, FlagsSwitchLanguageAndKeepTheCurrentMessageNumber) {
     TForm1& f = start();
     f.RadioButton2->click(); // ellipse tool: message 5
     ASSERT_EQ(f.Editor.CurrentMessage, 5);
-
-    QTest::mouseClick(f.Image2, Qt::LeftButton);
-    EXPECT_EQ(f.Language, 1);
-    EXPECT_EQ(f.windowTitle(), u("Simple Linoria [...Ortelo...]"));
-    EXPECT_EQ(f.Panel1->text(), message("uk.lng", 5));
-    EXPECT_EQ(f.Image1->toolTip(), u("Změna jazyka na ČEŠTINU"));
-    EXPECT_TRUE(f.Image1->isVisible());
-    EXPECT_FALSE(f.Image2->isVisible());
-    EXPECT_TRUE(f.RadioButton2->isChecked());
-
-    QTest::mouseClick(f.Image1, Qt::LeftButton);
-    EXPECT_EQ(f.Language, 2);
-    EXPECT_EQ(f.windowTitle(), u("Jednoduché Linoria [...Ortelo...]"));
-    EXPECT_EQ(f.Panel1->text(), message("cz.lng", 5));
-    EXPECT_EQ(f.RadioButton2->text(), u("E&lipsa"));
-    EXPECT_TRUE(f.Image2->isVisible());
-    EXPECT_FALSE(f.Image1->isVisible());
+    struct Row {
+        const char* tag;
+        QWidget* flag; // clicked, then hidden
+        QWidget* otherFlag;
+        int language;
+        QString title;
+        const char* file;
+        std::function<QString()> text; // one text the file sets
+        QString expected;
+    };
+    const Row rows[] = {
+        {"to English", f.Image2, f.Image1, 1, u("Simple Linoria [...Ortelo...]"), "uk.lng",
+         [&] { return f.Image1->toolTip(); }, u("Změna jazyka na ČEŠTINU")},
+        {"back to Czech", f.Image1, f.Image2, 2, u("Jednoduché Linoria [...Ortelo...]"), "cz.lng",
+         [&] { return f.RadioButton2->text(); }, u("E&lipsa")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        QTest::mouseClick(row.flag, Qt::LeftButton);
+        EXPECT_EQ(f.Language, row.language);
+        EXPECT_EQ(f.windowTitle(), row.title);
+        EXPECT_EQ(f.Panel1->text(), message(row.file, 5));
+        EXPECT_EQ(row.text(), row.expected);
+        EXPECT_TRUE(row.otherFlag->isVisible());
+        EXPECT_FALSE(row.flag->isVisible());
+        EXPECT_TRUE(f.RadioButton2->isChecked());
+    }
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -256,7 +201,7 @@ QStringList allTexts(const TForm1& f) {
 TEST_F(MainWindow, AFileWithOnlyTheCaptionChangesOnlyTheCaption) {
     TForm1& f = start();
     const QStringList before = allTexts(f);
-    writeFile("uk.lng", "1\r\nTest\r\n");
+    startup.write("uk.lng", "1\r\nTest\r\n");
     QTest::mouseClick(f.Image2, Qt::LeftButton);
     EXPECT_EQ(f.windowTitle(), u("Test [...Ortelo...]"));
     EXPECT_EQ(allTexts(f), before);
@@ -279,9 +224,9 @@ TEST_F(MainWindow, ALanguageFileErrorKeepsWhatWasAppliedAndTheFlags) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
         if (row.bytes.isNull())
-            QFile::remove(dir.filePath("uk.lng"));
+            QFile::remove(startup.path("uk.lng"));
         else
-            writeFile("uk.lng", row.bytes);
+            startup.write("uk.lng", row.bytes.toStdString());
         boxes.clear();
         TForm1& f = start();
         f.RadioButton2->click(); // sets StatusText, the panel waits for a refresh
@@ -303,7 +248,7 @@ TEST_F(MainWindow, ALanguageFileErrorKeepsWhatWasAppliedAndTheFlags) {
 }
 
 TEST_F(MainWindow, AMissingCzechFileAtStartLeavesDesignTextsAndAnEmptyPanel) {
-    QFile::remove(dir.filePath("cz.lng"));
+    QFile::remove(startup.path("cz.lng"));
     TForm1& f = start();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "File not found.");

@@ -4,6 +4,8 @@
 #include "RuntimeError.h"
 #include "TextFile.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,13 +14,6 @@
 using linoria::Document;
 
 namespace {
-
-std::string crlfLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 // What opening the bytes over doc leaves: the file's document, or doc as it
 // was when the file is refused.
@@ -96,8 +91,8 @@ TEST(ProjectFileWrite, OneLineDocumentByteForByte) {
     Document doc;
     addSlopeTwoLine(doc);
     EXPECT_EQ(linoria::writeProject(doc),
-              crlfLines({"1", "0", "0", "10", "20", "1", " 2.00000000000000E+0000",
-                         "-2.00000000000000E+0000", "0", "0"}));
+              crlf({"1", "0", "0", "10", "20", "1", " 2.00000000000000E+0000",
+                    "-2.00000000000000E+0000", "0", "0"}));
 }
 
 TEST(ProjectFileWrite, RealsAreTheEFormOfTheStoredValue) {
@@ -120,7 +115,7 @@ TEST(ProjectFileWrite, RealsAreTheEFormOfTheStoredValue) {
         doc.CircleCount = 1;
         doc.Circles[1] = {0, 0, 0, 0, row.value, 0};
         const std::string expected =
-            crlfLines({"0", "0", "1", "0", "0", "0", "0", row.line, " 0.00000000000000E+0000"});
+            crlf({"0", "0", "1", "0", "0", "0", "0", row.line, " 0.00000000000000E+0000"});
         EXPECT_EQ(linoria::writeProject(doc), expected) << row.tag;
     }
 }
@@ -181,7 +176,7 @@ TEST(ProjectFileRead, AcceptedForms) {
         addSlopeTwoLine(doc);
         doc.EllipseCount = 1; // replaced by the file's count
         read(row.bytes, doc);
-        EXPECT_EQ(linoria::writeProject(doc), crlfLines(row.canonical)) << row.tag;
+        EXPECT_EQ(linoria::writeProject(doc), crlf(row.canonical)) << row.tag;
     }
 }
 

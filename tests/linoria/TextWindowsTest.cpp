@@ -1,12 +1,13 @@
 // The Info and Help windows shown by the main window's buttons, with a
 // scripted modal showing that records the window instead of waiting for a
 // user.
+#include "DrawingWindow.h"
+
 #include "Settings.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
-#include "Dialogs.h"
 #include "LinkLabel.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -45,48 +45,29 @@ void moveMouseOver(QWidget* widget) {
     QApplication::sendEvent(widget, &move);
 }
 
-class TextWindows : public ::testing::Test {
+// The main window with its Info and Help windows, the texts written into its
+// start-up folder.
+class TextWindows : public DrawingWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        form.StartupDirectory = folder.path();
+    TextWindows() {
+        form.StartupDirectory = startup.path(); // set by the first activation
         form.SetInfoAndHelpWindows(info, help);
-        previousDialogs_ = ui::setDialogBackend(ui::DialogBackend{
-            [this](QWidget*, const ui::BoxRequest& r) {
-                boxes.push_back(r);
-                return false;
-            },
-            [](QWidget*, const ui::FileRequest&) { return std::optional<QString>(); },
-            [this](const QString& target) { links.push_back(target); },
-            [this](QDialog& window) {
-                auto& shown = static_cast<linoria::TextWindow&>(window);
-                showings.push_back({window.windowTitle(), window.size(), items(shown.ListBox1)});
-            }});
-    }
-    void TearDown() override { ui::setDialogBackend(previousDialogs_); }
-
-    void writeFile(const char* name, const QByteArray& bytes) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        modal = [this](QDialog& window) {
+            auto& shown = static_cast<linoria::TextWindow&>(window);
+            showings.push_back({window.windowTitle(), window.size(), items(shown.ListBox1)});
+        };
     }
 
-    QTemporaryDir folder;
-    TForm1 form;
+    TForm1& form = create();
     TForm2 info{&form};
     TForm3 help{&form};
     std::vector<Showing> showings;
-    std::vector<ui::BoxRequest> boxes;
-    std::vector<QString> links;
-
-private:
-    ui::DialogBackend previousDialogs_;
 };
 
 TEST_F(TextWindows, ListShowsEveryLineOfTheFile) {
     struct Row {
         const char* tag;
-        QByteArray bytes;
+        std::string bytes;
         QStringList lines;
     };
     const Row rows[] = {
@@ -112,7 +93,7 @@ TEST_F(TextWindows, ListShowsEveryLineOfTheFile) {
     for (const Window& window : windows) {
         for (const Row& row : rows) {
             showings.clear();
-            writeFile(window.name, row.bytes);
+            startup.write(window.name, row.bytes);
             window.button->click();
             ASSERT_EQ(showings.size(), 1u) << window.name << ": " << row.tag;
             EXPECT_EQ(showings[0].caption, window.caption) << row.tag;
@@ -124,10 +105,10 @@ TEST_F(TextWindows, ListShowsEveryLineOfTheFile) {
 }
 
 TEST_F(TextWindows, EveryPressReadsTheFileAgain) {
-    writeFile("info.txt", "a\r\nb\r\n");
+    startup.write("info.txt", "a\r\nb\r\n");
     form.Button1->click();
     form.Button1->click();
-    writeFile("info.txt", "edited\r\n");
+    startup.write("info.txt", "edited\r\n");
     form.Button1->click();
     ASSERT_EQ(showings.size(), 3u);
     EXPECT_EQ(showings[1].items, QStringList({"a", "b"})); // not doubled
@@ -135,9 +116,9 @@ TEST_F(TextWindows, EveryPressReadsTheFileAgain) {
 }
 
 TEST_F(TextWindows, MissingFileShowsTheErrorAndNoWindow) {
-    writeFile("help.txt", "earlier\r\n");
+    startup.write("help.txt", "earlier\r\n");
     form.Button7->click();
-    QFile::remove(folder.filePath("help.txt"));
+    QFile::remove(startup.path("help.txt"));
     form.Button7->click();
     EXPECT_EQ(showings.size(), 1u);
     ASSERT_EQ(boxes.size(), 1u);

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 #include "Handler.h"
 #include "Platform.h"
+#include "ScriptedDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,42 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-
-// Records every box, file dialog and link, and answers from a script.
-class ScriptedDialogs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previous_ = ui::setDialogBackend(
-            ui::DialogBackend{[this](QWidget*, const ui::BoxRequest& r) {
-                                  boxes.push_back(r);
-                                  return answerYes;
-                              },
-                              [this](QWidget*, const ui::FileRequest& r) -> std::optional<QString> {
-                                  files.push_back(r);
-                                  if (chosen.empty())
-                                      return std::nullopt;
-                                  auto next = chosen.front();
-                                  chosen.pop_front();
-                                  return next;
-                              },
-                              [this](const QString& target) { links.push_back(target); }});
-    }
-    void TearDown() override { ui::setDialogBackend(previous_); }
-
-    bool answerYes = false;
-    std::deque<std::optional<QString>> chosen;
-    std::vector<ui::BoxRequest> boxes;
-    std::vector<ui::FileRequest> files;
-    std::vector<QString> links;
-
-private:
-    ui::DialogBackend previous_;
-};
 
 TEST_F(ScriptedDialogs, BoxesHaveTheirTitlesAndOnlyYesConfirms) {
     struct Row {

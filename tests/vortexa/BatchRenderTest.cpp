@@ -3,81 +3,45 @@
 // format; bad files, sizes and outputs fail with a message and leave no file
 // behind.
 
-#include "BatchRender.h"
-#include "CommandLine.h"
-#include "PngWriter.h"
+#include "ExplorerWindow.h"
+#include "RenderCommand.h"
 #include "StartupFile.h"
+#include "TestFiles.h"
+
+#include "BatchRender.h"
+#include "PngWriter.h"
 
 #include "Bmp.h"
-#include "Dialogs.h"
-#include "ImageWidget.h"
 #include "Real48.h"
 #include "Render.h"
 #include "RuntimeError.h"
-#include "TextFile.h"
 #include "Unit1.h"
-#include "Unit2.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <deque>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace {
 
 using vortexa::TForm1;
-using vortexa::TForm2;
 
+// The exit status and every message of one run.
 struct Command {
     int status;
     std::string messages;
 };
 
-Command batch(std::vector<std::string> args) {
-    args.insert(args.begin(), "vortexa-render");
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int status = vortexa::runBatchRender(int(argv.size()), argv.data(), {out, err, false});
-    return {status, out.str() + err.str()};
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The start-up file with some lines replaced, as the explorer writes it.
-std::string parameterFile(std::vector<std::pair<int, std::string>> changes = {}) {
-    std::vector<std::string> lines = StartupFileLines;
-    for (const auto& [line, text] : changes)
-        lines[line - 1] = text;
-    std::string out;
-    for (const std::string& l : lines)
-        out += l + "\r\n";
-    return out;
+Command batch(const std::vector<std::string>& args) {
+    const Outcome run = render(args);
+    return {run.status, run.out + run.err};
 }
 
 // A PNG file as Qt's reader decodes it, in 0x00BBGGRR colours.
@@ -100,68 +64,22 @@ std::string pngText(const std::string& path, const char* keyword) {
     return QImage(QString::fromStdString(path), "PNG").text(keyword).toLatin1().toStdString();
 }
 
-class BatchRender : public ::testing::Test {
+// The explorer beside the batch renderer; neither may show a box.
+class BatchRender : public ExplorerWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        for (const char* name : {"Vortexa.ini", "cestina.lng", "english.lng", "About.txt"})
-            ASSERT_TRUE(
-                QFile::copy(QStringLiteral(VORTEXA_DATA_DIR "/") + name, dir.filePath(name)));
-        previous = ui::setDialogBackend(
-            ui::DialogBackend{[](QWidget*, const ui::BoxRequest& r) {
-                                  ADD_FAILURE() << "box: " << r.text.toStdString();
-                                  return false;
-                              },
-                              [this](QWidget*, const ui::FileRequest&) -> std::optional<QString> {
-                                  const QString answer = answers.front();
-                                  answers.pop_front();
-                                  return answer;
-                              },
-                              [](const QString&) {}});
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
+    void TearDown() override { EXPECT_EQ(boxTexts(), std::vector<QString>{}); }
 
-    void TearDown() override {
-        stopWindow();
-        QApplication::setQuitOnLastWindowClosed(true);
-        ui::setDialogBackend(previous);
-    }
+    std::string file(const char* name) const { return startup.file(name); }
 
-    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
-
-    // The explorer started in the temporary folder, shown with its first
-    // picture.
-    void startWindow() {
-        const QString cwd = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        form = std::make_unique<TForm1>();
-        about = std::make_unique<TForm2>(form.get());
-        form->SetAboutWindow(about.get());
-        QDir::setCurrent(cwd);
-        form->show();
-        QCoreApplication::processEvents();
-    }
-
-    void stopWindow() {
-        about.reset(); // a child of the main window: first
-        form.reset();
-    }
-
-    void saveParameters(const std::string& file) {
-        answers.push_back(QString::fromStdString(file));
+    void saveParameters(const std::string& name) {
+        chosen.push_back(QString::fromStdString(name));
         form->Uloitjako1->trigger();
     }
 
-    void exportPicture(const std::string& file) {
-        answers.push_back(QString::fromStdString(file));
+    void exportPicture(const std::string& name) {
+        chosen.push_back(QString::fromStdString(name));
         form->UloitjakoBMP1Click();
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> about;
-    std::deque<QString> answers;
-    ui::DialogBackend previous;
 };
 
 // The window saves a view and exports its picture (perhaps after its image
@@ -200,30 +118,30 @@ TEST_F(BatchRender, PictureEqualsTheExplorersExport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        startWindow();
+        startShown();
         c.choose(*form);
-        saveParameters(path("view.vtx"));
+        saveParameters(file("view.vtx"));
         c.after(*form);
-        exportPicture(path("window.bmp"));
-        const core::Bitmap expected = core::loadBmp(path("window.bmp"));
-        stopWindow();
+        exportPicture(file("window.bmp"));
+        const core::Bitmap expected = core::loadBmp(file("window.bmp"));
+        stop();
 
         std::vector<std::string> args = c.options;
-        args.insert(args.end(), {path("view.vtx"), path("batch.bmp")});
+        args.insert(args.end(), {file("view.vtx"), file("batch.bmp")});
         const Command run = batch(args);
         ASSERT_EQ(run.status, 0) << run.messages;
-        EXPECT_TRUE(core::loadBmp(path("batch.bmp")) == expected);
+        EXPECT_TRUE(core::loadBmp(file("batch.bmp")) == expected);
 
         // The same file with decimal points instead of commas, painted in
         // bands of a few rows on 1, 2 and 4 threads.
-        std::string text = slurp(path("view.vtx"));
+        std::string text = readFile(file("view.vtx"));
         std::replace(text.begin(), text.end(), ',', '.');
-        spit(path("points.vtx"), text);
+        writeFile(file("points.vtx"), text);
         for (int threads : {1, 2, 4}) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
             vortexa::BatchOptions o;
-            o.input = path("points.vtx");
-            o.output = path("bands.bmp");
+            o.input = file("points.vtx");
+            o.output = file("bands.bmp");
             if (!c.options.empty()) {
                 o.width = 384;
                 o.height = 403;
@@ -232,7 +150,7 @@ TEST_F(BatchRender, PictureEqualsTheExplorersExport) {
             o.bandRows = 7;
             std::vector<int> progress;
             vortexa::renderParameterFile(o, [&](int p) { progress.push_back(p); });
-            EXPECT_TRUE(core::loadBmp(path("bands.bmp")) == expected);
+            EXPECT_TRUE(core::loadBmp(file("bands.bmp")) == expected);
             EXPECT_EQ(progress.size(), std::size_t((expected.height() + 6) / 7));
             EXPECT_EQ(progress.back(), 100);
         }
@@ -267,30 +185,30 @@ TEST_F(BatchRender, PngHoldsTheBmpsPixelsAndTheParameterLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         const std::string lines = parameterFile(c.changes);
-        spit(path("in.vtx"), lines);
+        writeFile(file("in.vtx"), lines);
         vortexa::BatchOptions o;
-        o.input = path("in.vtx");
+        o.input = file("in.vtx");
         o.width = c.width;
         o.height = c.height;
         o.bandRows = c.bandRows;
         o.threads = c.threads;
         o.iterations = c.iterations;
-        o.output = path("view.bmp");
+        o.output = file("view.bmp");
         vortexa::renderParameterFile(o, {});
-        o.output = path(c.name);
+        o.output = file(c.name);
         std::vector<int> progress;
         vortexa::renderParameterFile(o, [&](int p) { progress.push_back(p); });
-        const core::Bitmap expected = core::loadBmp(path("view.bmp"));
-        EXPECT_TRUE(loadPng(path(c.name)) == expected);
+        const core::Bitmap expected = core::loadBmp(file("view.bmp"));
+        EXPECT_TRUE(loadPng(file(c.name)) == expected);
         EXPECT_EQ(progress.back(), 100);
-        const std::string bytes = slurp(path(c.name));
+        const std::string bytes = readFile(file(c.name));
         ASSERT_GT(bytes.size(), 26u);
         EXPECT_EQ(bytes.substr(12, 4), "IHDR");
         EXPECT_EQ(int(bytes[24]), 8) << "8 bits per sample";
         EXPECT_EQ(int(bytes[25]), 2) << "RGB";
-        EXPECT_EQ(pngText(path(c.name), "Vortexa parameters"), lines);
-        EXPECT_EQ(pngText(path(c.name), "Software"), "vortexa-render " VORTEXA_VERSION);
-        EXPECT_EQ(pngText(path(c.name), "Vortexa iterations"),
+        EXPECT_EQ(pngText(file(c.name), "Vortexa parameters"), lines);
+        EXPECT_EQ(pngText(file(c.name), "Software"), "vortexa-render " VORTEXA_VERSION);
+        EXPECT_EQ(pngText(file(c.name), "Vortexa iterations"),
                   c.iterations ? std::to_string(c.iterations) : "");
     }
 }
@@ -335,40 +253,35 @@ TEST_F(BatchRender, AnIterationLimitBeyondTheWindowsGivesTheReferencePicture) {
         SCOPED_TRACE(c.tag);
         std::vector<std::pair<int, std::string>> changes = size;
         changes.insert(changes.end(), c.changes.begin(), c.changes.end());
-        spit(path("in.vtx"), parameterFile(changes));
+        writeFile(file("in.vtx"), parameterFile(changes));
         const Command run =
-            batch({"--iterations", std::to_string(Limit), path("in.vtx"), path("deep.bmp")});
+            batch({"--iterations", std::to_string(Limit), file("in.vtx"), file("deep.bmp")});
         ASSERT_EQ(run.status, 0) << run.messages;
         core::Bitmap expected(width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 expected.setPixel(x, y, c.pixel(x, y));
-        EXPECT_TRUE(core::loadBmp(path("deep.bmp")) == expected);
+        EXPECT_TRUE(core::loadBmp(file("deep.bmp")) == expected);
     }
 }
 
 // A disk that fills half-way: the file size limit makes the writes fail.
 TEST_F(BatchRender, AWriteThatFailsHalfWayLeavesNothing) {
-    spit(path("in.vtx"), parameterFile());
+    writeFile(file("in.vtx"), parameterFile());
     for (const char* name : {"out.png", "out.bmp"}) {
         SCOPED_TRACE(name);
-        spit(path(name), "old picture");
-        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 1000;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const Command run = batch({"--size=300x300", "--threads=1", path("in.vtx"), path(name)});
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        writeFile(file(name), "old picture");
+        const QStringList before = startup.names();
+        Command run;
+        {
+            const FileSizeLimit limit(1000);
+            run = batch({"--size=300x300", "--threads=1", file("in.vtx"), file(name)});
+        }
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.messages.starts_with("vortexa-render: " + path(name) + ": "))
+        EXPECT_TRUE(run.messages.starts_with("vortexa-render: " + file(name) + ": "))
             << run.messages;
-        EXPECT_EQ(slurp(path(name)), "old picture");
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before)
-            << "no temporary file left";
+        EXPECT_EQ(readFile(file(name)), "old picture");
+        EXPECT_EQ(startup.names(), before) << "no temporary file left";
     }
 }
 
@@ -405,9 +318,6 @@ TEST(PngWriter, ASinkFailureComesOutOfTheWritingCall) {
 }
 
 TEST_F(BatchRender, FailuresExplainThemselvesAndKeepTheOldOutput) {
-    auto file = [&](std::vector<std::pair<int, std::string>> changes) {
-        return parameterFile(std::move(changes));
-    };
     struct Case {
         const char* tag;
         std::string input; // written to in.vtx unless empty
@@ -415,67 +325,74 @@ TEST_F(BatchRender, FailuresExplainThemselvesAndKeepTheOldOutput) {
         int status;
         std::string message;
     };
-    const std::string in = path("in.vtx"), out = path("out.bmp");
+    const std::string in = file("in.vtx"), out = file("out.bmp");
     const Case cases[] = {
-        {"missing input", "", {path("none.vtx"), out}, 1, path("none.vtx") + ": File not found"},
+        {"missing input", "", {file("none.vtx"), out}, 1, file("none.vtx") + ": File not found"},
         {"a number text that is none",
-         file({{9, "-2,4x"}}),
+         parameterFile({{9, "-2,4x"}}),
          {in, out},
          1,
          in + ": '-2,4x' is not a valid floating point value"},
         {"a Newton text spoils a Mandelbrot file too, as in the window",
-         file({{13, ""}}),
+         parameterFile({{13, ""}}),
          {in, out},
          1,
          in + ": '' is not a valid floating point value"},
-        {"a reference size of 0", file({{14, "0"}}), {in, out}, 1, in + ": Invalid numeric input"},
-        {"a short file", file({}).substr(0, 40), {in, out}, 1, in + ": Read beyond end of file"},
+        {"a reference size of 0",
+         parameterFile({{14, "0"}}),
+         {in, out},
+         1,
+         in + ": Invalid numeric input"},
+        {"a short file",
+         parameterFile({}).substr(0, 40),
+         {in, out},
+         1,
+         in + ": Read beyond end of file"},
         {"no set chosen",
-         file({{4, "FALSE"}}),
+         parameterFile({{4, "FALSE"}}),
          {in, out},
          1,
          in + ": the file chooses no set to draw"},
         {"output folder missing",
-         file({}),
-         {in, path("no/such/dir.bmp")},
+         parameterFile({}),
+         {in, file("no/such/dir.bmp")},
          1,
-         path("no/such/dir.bmp") + ": "},
+         file("no/such/dir.bmp") + ": "},
         {"a Julia constant whose orbits overflow",
-         file({{3, "1E300"}, {4, "FALSE"}, {5, "TRUE"}}),
+         parameterFile({{3, "1E300"}, {4, "FALSE"}, {5, "TRUE"}}),
          {in, out},
          1,
          "vortexa-render: Floating point overflow"},
         {"a size too large for the format: wrong use, found before the file is read",
-         file({}),
+         parameterFile({}),
          {"--size", "65536x2", in, out},
          2,
          "too large for a BMP file"},
-        {"a bad size", file({}), {"--size", "0x10", in, out}, 2, "bad size '0x10'"},
-        {"an unknown option", file({}), {"--fast", in, out}, 2, "unknown option --fast"},
+        {"a bad size", parameterFile({}), {"--size", "0x10", in, out}, 2, "bad size '0x10'"},
+        {"an unknown option", parameterFile({}), {"--fast", in, out}, 2, "unknown option --fast"},
         {"a PNG output folder missing",
-         file({}),
-         {in, path("no/such/dir.png")},
+         parameterFile({}),
+         {in, file("no/such/dir.png")},
          1,
-         path("no/such/dir.png") + ": "},
+         file("no/such/dir.png") + ": "},
         {"a picture format of no support",
-         file({}),
-         {in, path("out.jpg")},
+         parameterFile({}),
+         {in, file("out.jpg")},
          2,
          "the name must end in .bmp or .png"},
-        {"one file only", file({}), {in}, 2, "expected an input and an output file"},
+        {"one file only", parameterFile({}), {in}, 2, "expected an input and an output file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        spit(out, "old picture");
+        writeFile(out, "old picture");
         if (!c.input.empty())
-            spit(in, c.input);
-        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            writeFile(in, c.input);
+        const QStringList before = startup.names();
         const Command run = batch(c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.messages.find(c.message), std::string::npos) << run.messages;
-        EXPECT_EQ(slurp(out), "old picture");
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before)
-            << "no temporary file left";
+        EXPECT_EQ(readFile(out), "old picture");
+        EXPECT_EQ(startup.names(), before) << "no temporary file left";
     }
 }
 

@@ -2,79 +2,38 @@
 // messages, wrong use is refused before any file is touched, and no failure
 // leaves a file behind.
 
-#include "CommandLine.h"
+#include "RenderCommand.h"
 #include "StartupFile.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include "Bmp.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-Outcome render(std::vector<std::string> args, bool terminal = false) {
-    args.insert(args.begin(), "vortexa-render");
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int status = vortexa::runBatchRender(int(argv.size()), argv.data(), {out, err, terminal});
-    return {status, out.str(), err.str()};
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string parameterFile(std::vector<std::pair<int, std::string>> changes = {}) {
-    std::vector<std::string> lines = StartupFileLines;
-    for (const auto& [line, text] : changes)
-        lines[line - 1] = text;
-    std::string out;
-    for (const std::string& l : lines)
-        out += l + "\r\n";
-    return out;
-}
-
 const std::string Try = "Try 'vortexa-render --help' for more information.\n";
 
 class CommandLine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        // Named as a picture: a folder given as the output passes the name check.
-        ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bmp"));
-    }
+    // Named as a picture: a folder given as the output passes the name check.
+    void SetUp() override { ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bmp")); }
 
-    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
-
+    std::string path(const char* name) const { return dir.file(name); }
     // Every name in the folder, hidden ones (temporary files) too.
-    QStringList listing() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList listing() const { return dir.names(); }
 
-    QTemporaryDir dir;
+    TempFolder dir;
 };
 
 TEST_F(CommandLine, EveryUseGetsItsStatusAndMessages) {
@@ -298,9 +257,9 @@ TEST_F(CommandLine, EveryUseGetsItsStatusAndMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        spit(in, parameterFile());
-        spit(bad, parameterFile({{9, "-2,4x"}}));
-        spit(out, "old picture");
+        writeFile(in, parameterFile());
+        writeFile(bad, parameterFile({{9, "-2,4x"}}));
+        writeFile(out, "old picture");
         const QStringList before = listing();
         const Outcome run = render(c.args);
         EXPECT_EQ(run.status, c.status);
@@ -312,7 +271,7 @@ TEST_F(CommandLine, EveryUseGetsItsStatusAndMessages) {
             EXPECT_EQ(picture.width(), c.written.first);
             EXPECT_EQ(picture.height(), c.written.second);
         } else {
-            EXPECT_EQ(slurp(out), "old picture");
+            EXPECT_EQ(readFile(out), "old picture");
         }
     }
 }
@@ -356,7 +315,7 @@ TEST_F(CommandLine, ProgressOnATerminalOrOnDemand) {
         {"quiet beats forced", {"--quiet", "--progress"}, false, false},
         {"whatever the order", {"--progress", "--quiet"}, true, false},
     };
-    spit(path("in.vtx"), parameterFile());
+    writeFile(path("in.vtx"), parameterFile());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         std::vector<std::string> args = c.options;
@@ -376,8 +335,8 @@ TEST_F(CommandLine, ProgressOnATerminalOrOnDemand) {
 
 // A render stopped by Ctrl-C takes the failure path: nothing is left behind.
 TEST_F(CommandLine, AnInterruptedRenderLeavesNothingBehind) {
-    spit(path("in.vtx"), parameterFile());
-    spit(path("out.bmp"), "old picture");
+    writeFile(path("in.vtx"), parameterFile());
+    writeFile(path("out.bmp"), "old picture");
     const QStringList before = listing();
     vortexa::stopRendersOnSignals();
     std::raise(SIGINT); // noted, not acted upon, until a band is done
@@ -387,7 +346,7 @@ TEST_F(CommandLine, AnInterruptedRenderLeavesNothingBehind) {
     EXPECT_EQ(run.status, 128 + SIGINT);
     EXPECT_EQ(run.err, "vortexa-render: stopped; " + path("out.bmp") + " left as it was\n");
     EXPECT_EQ(listing(), before);
-    EXPECT_EQ(slurp(path("out.bmp")), "old picture");
+    EXPECT_EQ(readFile(path("out.bmp")), "old picture");
     // Noted once: the next render runs.
     EXPECT_EQ(render({"--size=8x8", path("in.vtx"), path("out.bmp")}).status, 0);
 }

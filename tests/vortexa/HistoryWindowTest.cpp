@@ -1,14 +1,14 @@
 // Back and Forward through the drawn views, and the wheel zoom, in a real
 // main window started beside the shipped data files.
 
-#include "Dialogs.h"
+#include "ExplorerWindow.h"
+
 #include "ImageWidget.h"
 #include "Unit1.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -25,8 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,37 +31,14 @@ namespace {
 
 using vortexa::TForm1;
 
-class HistoryWindow : public ::testing::Test {
+class HistoryWindow : public ShownWindow {
 protected:
-    void SetUp() override {
-        previous_ = ui::setDialogBackend(ui::DialogBackend{
-            [this](QWidget*, const ui::BoxRequest& r) {
-                boxes.push_back(r);
-                return false;
-            },
-            [](QWidget*, const ui::FileRequest&) -> std::optional<QString> { return {}; },
-            [](const QString&) {}});
-        form = std::make_unique<TForm1>();
-        form->Label18->setText(QStringLiteral("Zoomed in"));
-        form->Label19->setText(QStringLiteral("Zoomed out"));
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        form.reset();
-        ui::setDialogBackend(previous_);
-    }
-
     std::vector<std::string> viewTexts() const {
         std::vector<std::string> out;
         for (QLineEdit* e : {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5,
                              form->Edit6, form->Edit7, form->Edit8, form->Edit9})
             out.push_back(e->text().toStdString());
         return out;
-    }
-    std::vector<std::string> planeTexts() const {
-        auto all = viewTexts();
-        return {all.begin(), all.begin() + 4};
     }
     // "<" when Back is enabled, ">" when Forward is.
     std::string items() const {
@@ -78,12 +52,6 @@ protected:
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(form->Image1, &e);
     }
-
-    std::unique_ptr<TForm1> form;
-    std::vector<ui::BoxRequest> boxes;
-
-private:
-    ui::DialogBackend previous_;
 };
 
 const std::vector<std::string> StartPlane = {"-2,5", "2,3", "-2,4", "2,4"};
@@ -308,8 +276,6 @@ TEST_F(HistoryWindow, TheItemsTakeTheirTextsFromTheLanguage) {
     EXPECT_EQ(form->Vped1->text(), QStringLiteral("Forward"));
 
     // Files written before the two items existed, or naming one of them.
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const struct {
         const char* file;
         const char* bytes;
@@ -323,12 +289,8 @@ TEST_F(HistoryWindow, TheItemsTakeTheirTextsFromTheLanguage) {
         {"one.lng", "36\r\n&Befehle\r\n53\r\nZurück\r\n", "Zurück", "Forward"},
         {"both.lng", "54\r\nDál\r\n53\r\nZpátky\r\n", "Zpátky", "Dál"},
     };
-    form->StartupDirectory = dir.path();
     for (const auto& r : rows) {
-        QFile f(dir.filePath(QString::fromUtf8(r.file)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(r.bytes);
-        f.close();
+        write(QString::fromUtf8(r.file), r.bytes);
         // Each file starts from the Czech menu of the design.
         form->Pkazy1->setTitle(QStringLiteral("&Příkazy"));
         form->LoadLanguageFile(QStringLiteral("\\") + QString::fromUtf8(r.file));

@@ -3,13 +3,15 @@
 // LF-only line ends. A refused parameter file gives nothing to apply; a
 // language file keeps exactly the pairs before its error.
 
-#include "ErrorCode.h"
 #include "Language.h"
 #include "ParamFile.h"
 #include "StartupFile.h"
 
 #include "RuntimeError.h"
 #include "TextFile.h"
+
+#include "ErrorCode.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +21,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-std::string lines(const std::vector<std::string>& values, const char* end = "\r\n") {
-    std::string text;
-    for (const std::string& value : values)
-        text += value + end;
-    return text;
-}
-
-std::string repeat(const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 const std::string kMegabyte(1 << 20, 'x');
 
@@ -48,23 +36,23 @@ TEST(HostileRegistry, SlotsAndFirstLanguage) {
     const std::vector<std::string> section = {"[BeginLanguages]", "Cesky", "\\cestina.lng",
                                               "[EndLanguages]"};
     const Row rows[] = {
-        {"CR-only line ends", lines(section, "\r"), "1111111111", 1, "Cesky", ""},
-        {"LF-only line ends", lines(section, "\n"), "1111111111", 1, "Cesky", ""},
-        {"a byte-order mark hides the begin marker", "\xEF\xBB\xBF" + lines(section), "1111111111",
+        {"CR-only line ends", joinLines(section, "\r"), "1111111111", 1, "Cesky", ""},
+        {"LF-only line ends", joinLines(section, "\n"), "1111111111", 1, "Cesky", ""},
+        {"a byte-order mark hides the begin marker", "\xEF\xBB\xBF" + crlf(section), "1111111111",
          0, "", ""},
         {"a marker with a trailing blank is an ordinary line",
-         lines({"[BeginLanguages] ", "Cesky", "\\cestina.lng"}), "1111111111", 0, "", ""},
+         crlf({"[BeginLanguages] ", "Cesky", "\\cestina.lng"}), "1111111111", 0, "", ""},
         {"a NUL after a marker makes it an ordinary line",
          "[BeginLanguages]\0\r\nCesky\r\n\\cestina.lng\r\n"s, "1111111111", 0, "", ""},
         {"Ctrl-Z inside the file name ends the file",
-         lines({"[BeginLanguages]", "Cesky"}) + "\\ces\x1atina.lng\r\n[BeginLanguages]\r\n",
+         crlf({"[BeginLanguages]", "Cesky"}) + "\\ces\x1atina.lng\r\n[BeginLanguages]\r\n",
          "1111111111", 1, "Cesky", ""},
         {"a hundred thousand pairs fill ten slots",
          "[BeginLanguages]\r\n" + repeat("L\r\n\\l.lng\r\n", 100000), "1111111111", 1, "L",
          "\\l.lng"},
-        {"a caption of a megabyte", lines({"[BeginLanguages]", kMegabyte, "\\a.lng"}), "1111111111",
+        {"a caption of a megabyte", crlf({"[BeginLanguages]", kMegabyte, "\\a.lng"}), "1111111111",
          1, kMegabyte, ""},
-        {"binary garbage between the markers", lines({"[BeginLanguages]", "\x8a\xff", "\x98"}),
+        {"binary garbage between the markers", crlf({"[BeginLanguages]", "\x8a\xff", "\x98"}),
          "1111111111", 1, "\xC5\xA0\xCB\x99", ""},
     };
     for (const Row& row : rows) {
@@ -91,10 +79,12 @@ TEST(HostileLanguageFile, KeepsThePairsBeforeAnyError) {
         std::string lastText;
     };
     const Row rows[] = {
-        {"CR-only line ends", lines({"0", "Vortexa", "2", "&Konec"}, "\r"), false, 2, 2, "&Konec"},
-        {"LF-only line ends", lines({"0", "Vortexa", "2", "&Konec"}, "\n"), false, 2, 2, "&Konec"},
+        {"CR-only line ends", joinLines({"0", "Vortexa", "2", "&Konec"}, "\r"), false, 2, 2,
+         "&Konec"},
+        {"LF-only line ends", joinLines({"0", "Vortexa", "2", "&Konec"}, "\n"), false, 2, 2,
+         "&Konec"},
         {"a hundred thousand pairs", repeat("26\r\nText\r\n", 100000), false, 100000, 26, "Text"},
-        {"a text line of a megabyte", lines({"0", kMegabyte}), false, 1, 0, kMegabyte},
+        {"a text line of a megabyte", crlf({"0", kMegabyte}), false, 1, 0, kMegabyte},
         {"an ID after a megabyte of blanks", std::string(1 << 20, ' ') + "7\r\nA", false, 1, 7,
          "A"},
         {"NUL bytes before an ID separate like blanks",
@@ -107,12 +97,11 @@ TEST(HostileLanguageFile, KeepsThePairsBeforeAnyError) {
          false, 1, 2, "&Kon"},
         {"Ctrl-Z right after an ID gives an empty text", "2\r\n&Konec\r\n0\x1a", false, 2, 0, ""},
         {"the largest 32-bit ID is kept and changes nothing",
-         lines({"2147483647", "a", "-2147483648", "b"}), false, 2, -2147483648, "b"},
-        {"an ID beyond 32 bits", lines({"2", "&Konec", "2147483648", "a"}), true, 1, 2, "&Konec"},
-        {"a byte-order mark at the start", "\xEF\xBB\xBF" + lines({"0", "Vortexa"}), true, 0, 0,
-         ""},
+         crlf({"2147483647", "a", "-2147483648", "b"}), false, 2, -2147483648, "b"},
+        {"an ID beyond 32 bits", crlf({"2", "&Konec", "2147483648", "a"}), true, 1, 2, "&Konec"},
+        {"a byte-order mark at the start", "\xEF\xBB\xBF" + crlf({"0", "Vortexa"}), true, 0, 0, ""},
         {"a byte-order mark before a later ID",
-         lines({"0", "Vortexa"}) + "\xEF\xBB\xBF" + lines({"2", "&Konec"}), true, 1, 0, "Vortexa"},
+         crlf({"0", "Vortexa"}) + "\xEF\xBB\xBF" + crlf({"2", "&Konec"}), true, 1, 0, "Vortexa"},
         {"binary garbage", "\x80\xff\x01\x02\r\n\xfe\r\n", true, 0, 0, ""},
     };
     for (const Row& row : rows) {
@@ -131,12 +120,6 @@ TEST(HostileLanguageFile, KeepsThePairsBeforeAnyError) {
     }
 }
 
-std::vector<std::string> withLine(int number, const std::string& text) {
-    std::vector<std::string> result = StartupFileLines;
-    result[number - 1] = text;
-    return result;
-}
-
 TEST(HostileParamFile, IsReadToTheValuesItHolds) {
     struct Row {
         const char* tag;
@@ -147,23 +130,26 @@ TEST(HostileParamFile, IsReadToTheValuesItHolds) {
         int referenceWidth;
     };
     const Row rows[] = {
-        {"CR-only line ends", lines(StartupFileLines, "\r"), 30, "100", "-2,5", 384},
-        {"LF-only line ends", lines(StartupFileLines, "\n"), 30, "100", "-2,5", 384},
-        {"the largest 32-bit limit becomes 500", lines(withLine(1, "2147483647")), 500, "100",
-         "-2,5", 384},
-        {"the smallest 32-bit limit becomes 1", lines(withLine(1, "-2147483648")), 1, "100", "-2,5",
+        {"CR-only line ends", joinLines(StartupFileLines, "\r"), 30, "100", "-2,5", 384},
+        {"LF-only line ends", joinLines(StartupFileLines, "\n"), 30, "100", "-2,5", 384},
+        {"the largest 32-bit limit becomes 500", crlf(startupFileWith({{1, "2147483647"}})), 500,
+         "100", "-2,5", 384},
+        {"the smallest 32-bit limit becomes 1", crlf(startupFileWith({{1, "-2147483648"}})), 1,
+         "100", "-2,5", 384},
+        {"a NUL ends a whole number", crlf(startupFileWith({{1, "30\0junk"s}})), 30, "100", "-2,5",
          384},
-        {"a NUL ends a whole number", lines(withLine(1, "30\0junk"s)), 30, "100", "-2,5", 384},
-        {"a NUL after TRUE makes it false", lines(withLine(4, "TRUE\0"s)), 30, "000", "-2,5", 384},
-        {"an edit text of a megabyte", lines(withLine(7, kMegabyte)), 30, "100", kMegabyte, 384},
-        {"the largest 32-bit reference width", lines(withLine(14, "2147483647")), 30, "100", "-2,5",
-         2147483647},
-        {"binary garbage in an edit text", lines(withLine(7, "\x8a\xff")), 30, "100",
+        {"a NUL after TRUE makes it false", crlf(startupFileWith({{4, "TRUE\0"s}})), 30, "000",
+         "-2,5", 384},
+        {"an edit text of a megabyte", crlf(startupFileWith({{7, kMegabyte}})), 30, "100",
+         kMegabyte, 384},
+        {"the largest 32-bit reference width", crlf(startupFileWith({{14, "2147483647"}})), 30,
+         "100", "-2,5", 2147483647},
+        {"binary garbage in an edit text", crlf(startupFileWith({{7, "\x8a\xff"}})), 30, "100",
          "\xC5\xA0\xCB\x99", 384},
-        {"Ctrl-Z right after the fifteenth line", lines(StartupFileLines) + "\x1a" + kMegabyte, 30,
+        {"Ctrl-Z right after the fifteenth line", crlf(StartupFileLines) + "\x1a" + kMegabyte, 30,
          "100", "-2,5", 384},
         {"a megabyte of garbage after the fifteenth line",
-         lines(StartupFileLines) + std::string(1 << 20, '\xfe'), 30, "100", "-2,5", 384},
+         crlf(StartupFileLines) + std::string(1 << 20, '\xfe'), 30, "100", "-2,5", 384},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);
@@ -186,20 +172,21 @@ TEST(HostileParamFile, IsRefusedWhole) {
         const char* message;
     };
     const Row rows[] = {
-        {"a byte-order mark", "\xEF\xBB\xBF" + lines(StartupFileLines), "Invalid numeric input"},
-        {"LF CR line ends read as two each", lines(StartupFileLines, "\n\r"),
+        {"a byte-order mark", "\xEF\xBB\xBF" + crlf(StartupFileLines), "Invalid numeric input"},
+        {"LF CR line ends read as two each", joinLines(StartupFileLines, "\n\r"),
          "Invalid numeric input"},
-        {"a limit beyond 32 bits", lines(withLine(1, "99999999999")), "Invalid numeric input"},
-        {"a limit of a megabyte of digits", lines(withLine(1, std::string(1 << 20, '9'))),
+        {"a limit beyond 32 bits", crlf(startupFileWith({{1, "99999999999"}})),
          "Invalid numeric input"},
-        {"a reference height beyond 32 bits", lines(withLine(15, "4294967680")),
+        {"a limit of a megabyte of digits", crlf(startupFileWith({{1, std::string(1 << 20, '9')}})),
+         "Invalid numeric input"},
+        {"a reference height beyond 32 bits", crlf(startupFileWith({{15, "4294967680"}})),
          "Invalid numeric input"},
         {"binary garbage", std::string(4096, '\x80'), "Read beyond end of file"},
-        {"binary garbage in fifteen lines", lines(std::vector<std::string>(15, "\x80\xff")),
+        {"binary garbage in fifteen lines", crlf(std::vector<std::string>(15, "\x80\xff")),
          "Invalid numeric input"},
-        {"Ctrl-Z inside the thirteenth line", lines(withLine(13, "140,15\x1a")),
+        {"Ctrl-Z inside the thirteenth line", crlf(startupFileWith({{13, "140,15\x1a"}})),
          "Read beyond end of file"},
-        {"Ctrl-Z first", "\x1a" + lines(StartupFileLines), "Read beyond end of file"},
+        {"Ctrl-Z first", "\x1a" + crlf(StartupFileLines), "Read beyond end of file"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.tag);

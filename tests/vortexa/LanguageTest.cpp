@@ -1,6 +1,8 @@
 #include "Language.h"
 #include "ErrorCode.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,13 +12,6 @@
 namespace {
 
 using vortexa::LanguageRegistry;
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + "\r\n";
-    return out;
-}
 
 std::vector<std::string> unusedPairs(int count) {
     std::vector<std::string> lines;

@@ -3,6 +3,8 @@
 
 #include "RuntimeError.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,22 +14,9 @@ namespace {
 
 using vortexa::FractalParams;
 
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines)
-        out += line + "\r\n";
-    return out;
-}
-
 FractalParams read(const std::string& bytes) {
     core::TextReader reader = core::TextReader::fromBytes(bytes);
     return vortexa::readParamFile(reader);
-}
-
-std::vector<std::string> withLine(int number, const std::string& text) {
-    std::vector<std::string> lines = StartupFileLines;
-    lines[number - 1] = text;
-    return lines;
 }
 
 TEST(ParamFile, WritesFifteenCrLfLines) {
@@ -81,14 +70,16 @@ TEST(ParamFile, ReadsValues) {
         int referenceWidth;
     } cases[] = {
         {"start-up file", crlf(StartupFileLines), 30, "100", 384},
-        {"iteration limit above range", crlf(withLine(1, "9999")), 500, "100", 384},
-        {"iteration limit zero", crlf(withLine(1, "0")), 1, "100", 384},
-        {"negative iteration limit", crlf(withLine(1, "-7")), 1, "100", 384},
-        {"blanks before a number, rest of the line ignored", crlf(withLine(14, "  512 px")), 30,
-         "100", 512},
-        {"lower-case true is false", crlf(withLine(5, "true")), 30, "100", 384},
-        {"TRUE with a trailing blank is false", crlf(withLine(4, "TRUE ")), 30, "000", 384},
-        {"several TRUE lines all read as such", crlf(withLine(6, "TRUE")), 30, "101", 384},
+        {"iteration limit above range", crlf(startupFileWith({{1, "9999"}})), 500, "100", 384},
+        {"iteration limit zero", crlf(startupFileWith({{1, "0"}})), 1, "100", 384},
+        {"negative iteration limit", crlf(startupFileWith({{1, "-7"}})), 1, "100", 384},
+        {"blanks before a number, rest of the line ignored",
+         crlf(startupFileWith({{14, "  512 px"}})), 30, "100", 512},
+        {"lower-case true is false", crlf(startupFileWith({{5, "true"}})), 30, "100", 384},
+        {"TRUE with a trailing blank is false", crlf(startupFileWith({{4, "TRUE "}})), 30, "000",
+         384},
+        {"several TRUE lines all read as such", crlf(startupFileWith({{6, "TRUE"}})), 30, "101",
+         384},
         {"lone CR line ends",
          [] {
              std::string s;
@@ -123,16 +114,19 @@ TEST(ParamFile, RefusesBadFiles) {
     } cases[] = {
         {"empty file", "", core::InOutError::ReadBeyondEnd},
         {"fourteen lines", crlf(fourteen), core::InOutError::ReadBeyondEnd},
-        {"Ctrl-Z before the end", crlf(withLine(10, "2,4\x1a")), core::InOutError::ReadBeyondEnd},
-        {"iteration limit not a number", crlf(withLine(1, "thirty")),
+        {"Ctrl-Z before the end", crlf(startupFileWith({{10, "2,4\x1a"}})),
+         core::InOutError::ReadBeyondEnd},
+        {"iteration limit not a number", crlf(startupFileWith({{1, "thirty"}})),
          core::InOutError::InvalidNumericInput},
-        {"iteration limit empty", crlf(withLine(1, "")), core::InOutError::InvalidNumericInput},
-        {"iteration limit with a decimal comma", crlf(withLine(1, "30,5")),
+        {"iteration limit empty", crlf(startupFileWith({{1, ""}})),
          core::InOutError::InvalidNumericInput},
-        {"reference width not a number", crlf(withLine(14, "x")),
+        {"iteration limit with a decimal comma", crlf(startupFileWith({{1, "30,5"}})),
          core::InOutError::InvalidNumericInput},
-        {"reference width zero", crlf(withLine(14, "0")), core::InOutError::InvalidNumericInput},
-        {"reference height negative", crlf(withLine(15, "-384")),
+        {"reference width not a number", crlf(startupFileWith({{14, "x"}})),
+         core::InOutError::InvalidNumericInput},
+        {"reference width zero", crlf(startupFileWith({{14, "0"}})),
+         core::InOutError::InvalidNumericInput},
+        {"reference height negative", crlf(startupFileWith({{15, "-384"}})),
          core::InOutError::InvalidNumericInput},
     };
     for (const auto& c : cases) {

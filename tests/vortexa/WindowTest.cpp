@@ -1,4 +1,5 @@
-#include "Dialogs.h"
+#include "ExplorerWindow.h"
+
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "Navigation.h"
@@ -27,29 +28,9 @@ namespace {
 using vortexa::TForm1;
 
 // A main window with every box scripted and recorded.
-class Window : public ::testing::Test {
+class Window : public ExplorerWindow {
 protected:
-    void SetUp() override {
-        previous_ = ui::setDialogBackend(ui::DialogBackend{
-            [this](QWidget*, const ui::BoxRequest& r) {
-                boxes.push_back(r);
-                return answerYes;
-            },
-            [](QWidget*, const ui::FileRequest&) -> std::optional<QString> { return {}; },
-            [](const QString&) {}});
-        form = std::make_unique<TForm1>();
-    }
-    void TearDown() override {
-        form.reset();
-        ui::setDialogBackend(previous_);
-    }
-
-    std::unique_ptr<TForm1> form;
-    std::vector<ui::BoxRequest> boxes;
-    bool answerYes = false;
-
-private:
-    ui::DialogBackend previous_;
+    void SetUp() override { start(); }
 };
 
 TEST_F(Window, StartsWithTheDefaultViewInItsBoxes) {
@@ -79,47 +60,6 @@ TEST_F(Window, ADoomedStartShowsNoPictureAndClosesUnasked) {
     EXPECT_EQ(form->Image1->picture().pixel(0, 0), core::clWhite);
     EXPECT_EQ(form->Image1->size(), QSize(384, 384)) << "laid out all the same";
 }
-
-// A window that has been shown (and so laid out and rendered once), with
-// message texts that tell the messages apart.
-class ShownWindow : public Window {
-protected:
-    void SetUp() override {
-        Window::SetUp();
-        form->Label13->setText(QStringLiteral("Not a number"));
-        form->Label18->setText(QStringLiteral("Zoomed in"));
-        form->Label19->setText(QStringLiteral("Zoomed out"));
-        form->Label20->setText(QStringLiteral("Quit?"));
-        form->Label21->setText(QStringLiteral("Defaults restored"));
-        form->show();
-        QApplication::processEvents();
-    }
-
-    core::Colour topLeft() const { return form->Image1->picture().pixel(0, 0); }
-    QString status() const { return form->StatusBar1->text(); }
-    std::vector<std::string> boxTexts(std::initializer_list<QLineEdit*> edits) const {
-        std::vector<std::string> out;
-        for (QLineEdit* e : edits)
-            out.push_back(e->text().toStdString());
-        return out;
-    }
-    std::vector<std::string> planeTexts() const {
-        return boxTexts({form->Edit1, form->Edit2, form->Edit3, form->Edit4});
-    }
-    std::vector<std::string> newtonTexts() const {
-        return boxTexts({form->Edit7, form->Edit8, form->Edit9});
-    }
-    // Leaves the picture, status line and gauge recognisably stale.
-    void markStale() {
-        form->Image1->picture().fill(0x123456);
-        form->StatusBar1->setText(QStringLiteral("stale"));
-        form->Gauge1->setValue(7);
-    }
-    bool stale() const {
-        return topLeft() == 0x123456 && status() == QStringLiteral("stale") &&
-               form->Gauge1->value() == 7;
-    }
-};
 
 TEST_F(ShownWindow, FirstShowLaysOutTheDesignAndDrawsTheMandelbrotSet) {
     EXPECT_EQ(form->Client->size(), QSize(540, 452));
@@ -486,7 +426,7 @@ TEST_F(ShownWindow, BarsHiddenLayOutALargerImage) {
         {"tool bar hidden", false, true, QSize(384, 417), "208,5", 415},
     };
     for (const Row& r : rows) {
-        form.reset();
+        stop();
         SetUp();
         form->Pocitat1->setChecked(false);
         markStale();
