@@ -145,6 +145,11 @@ public:
     void Button5Click(); // button: Open
     void Button6Click(); // button: Save
 
+    // The editing keys (Unit1Edit.cpp), on the whole window.
+    void EditUndo();   // key Ctrl+Z: cancels a gesture, else takes back a change
+    void EditRedo();   // keys Ctrl+Y, Ctrl+Shift+Z: makes a change taken back again
+    void EditCancel(); // key Esc: cancels a gesture as the right button does
+
     // Quit, Info, Help and the flags.
     void Button2Click(); // button: Quit
     void Button1Click(); // button: Info window with "info.txt"
@@ -178,6 +183,7 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void ConnectHints();
+    void CreateEditKeys();
     // Runs a handler; a run-time error ends it and shows the error box.
     void RunGuarded(void (TForm1::*handler)());
     // Sets the captions and hints a language file gives, and its messages.
