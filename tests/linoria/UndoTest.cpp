@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -239,6 +242,10 @@ struct GestureCase {
     std::vector<Point> finish; // drag: movements then the release; else clicks
 };
 
+void PrintTo(const GestureCase& c, std::ostream* out) {
+    *out << c.tag;
+}
+
 class CancelTest : public ::testing::TestWithParam<GestureCase> {};
 
 // A base line y = 100 and an ellipse, drawn as two kept steps.
@@ -349,6 +356,51 @@ INSTANTIATE_TEST_SUITE_P(
                     {{150, 30}},
                     {{150, 30}, {200, 101}}}),
     [](const auto& info) { return std::string(info.param.tag); });
+
+// Any entries removed and any inserted, anywhere in a table: making the
+// step gives the table a list edit gives, taking it back the table before.
+TEST(Undo, AStepRemovingAndInsertingAnywhereGoesBothWays) {
+    std::mt19937 random(5);
+    auto below = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto lineText = [](const linoria::Document& doc) {
+        std::string text;
+        for (int i = 1; i <= doc.LineCount; ++i)
+            text += std::to_string(doc.Lines[i].X1) + " ";
+        return text;
+    };
+    for (int round = 0; round < 300; ++round) {
+        linoria::Document doc;
+        std::vector<int> list; // X1 of each line, the rest of the record alike
+        const int count = below(12);
+        for (int i = 1; i <= count; ++i) {
+            doc.Append(linoria::ObjectKind::Line);
+            doc.Lines[i].X1 = 100 + i;
+            list.push_back(100 + i);
+        }
+        const std::string before = lineText(doc);
+        linoria::DocumentEdit edit;
+        for (int i = count; i >= 1; --i)
+            if (below(3) == 0)
+                list.erase(list.begin() + (i - 1));
+        for (int i = 1; i <= count; ++i)
+            if (std::find(list.begin(), list.end(), 100 + i) == list.end())
+                edit.AddLeaving(doc, linoria::ObjectKind::Line, i);
+        const int inserts = below(4);
+        for (int n = 0; n < inserts; ++n)
+            list.insert(list.begin() + below(int(list.size()) + 1), 500 + n);
+        linoria::Document after;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            after.Append(linoria::ObjectKind::Line);
+            after.Lines[int(i) + 1].X1 = list[i];
+            if (list[i] >= 500)
+                edit.AddEntering(after, linoria::ObjectKind::Line, int(i) + 1);
+        }
+        linoria::MakeEdit(doc, edit);
+        ASSERT_EQ(lineText(doc), lineText(after)) << "from " << before;
+        linoria::TakeBackEdit(doc, edit);
+        ASSERT_EQ(lineText(doc), before);
+    }
+}
 
 TEST(Undo, EscWithoutAGestureDoesNothing) {
     Rig r;
