@@ -1,7 +1,7 @@
 // Linoria's costs against the size of the drawing: one pointer movement
 // during each tool's rubber-band gesture, a full redraw, undoing and redoing
 // one change, and opening and saving the project file, each with 0, 3,000
-// and 30,000 objects in the document.
+// and 29,997 objects in the document (a third of each kind).
 //
 //   linoria_bench [folder]     (the project file is written there; default /tmp)
 //
@@ -139,7 +139,9 @@ struct Row {
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const std::string path = folder + "/linoria_bench.lnr";
-    const int sizes[] = {0, 3000, 30000};
+    // 30,000 is as near as the tables allow while each keeps the one free
+    // entry that a new object of the timed gestures needs.
+    const int sizes[] = {0, 3000, 3 * (linoria::TableCapacity - 1)};
 
     struct Gesture {
         const char* what;
@@ -225,8 +227,8 @@ int main(int argc, char** argv) {
             [&] { core::saveFileAtomically(path, linoria::writeProject(editor.Doc)); }, 5));
     }
 
-    std::printf("%-26s %12s %12s %12s %10s %10s\n", "microseconds per", "0", "3,000", "30,000",
-                "30k/0", "30k/3k");
+    std::printf("%-26s %12d %12d %12d %10s %10s\n", "microseconds, objects:", sizes[0], sizes[1],
+                sizes[2], "30k/0", "30k/3k");
     for (const Row& r : rows) {
         std::printf("%-26s %12.2f %12.2f %12.2f %10.2f %10.2f\n", r.what, r.times[0], r.times[1],
                     r.times[2], r.times[2] / r.times[0], r.times[2] / r.times[1]);
