@@ -270,6 +270,7 @@ vortexa_run() {
 canvas_x=10
 canvas_y=10
 tool_x=412 # left of the tool buttons in "Akce"
+line_tool_y=31
 circle_tool_y=75
 perpendicular_tool_y=97
 move_tool_y=119
@@ -315,6 +316,24 @@ linoria_run() {
     0 1 90 60 150 120 " 3.00000000000000E+0001" " 9.00000000000000E+0002" >"$work/expected.lnr"
   check "the project file holds the line and the moved circle, not the deleted perpendicular" \
     cmp -s "$work/drawing.lnr" "$work/expected.lnr"
+
+  # Ctrl+Z takes a new line back and Ctrl+Y makes it again.
+  keys "$main" alt+n
+  click "$main" $tool_x $line_tool_y
+  drag "$main" "$(cx 50)" "$(cy 200)" "$(cx 300)" "$(cy 200)"
+  keys "$main" ctrl+z
+  keys "$main" alt+u
+  answer_dialog "$pid" "$main" "$work/undone.lnr" linoria-undo-1-save-dialog
+  keys "$main" ctrl+y
+  shot "$main" linoria-undo-2-redone >/dev/null
+  keys "$main" alt+u
+  answer_dialog "$pid" "$main" "$work/redone.lnr" linoria-undo-3-save-dialog
+  printf '%s\r\n' 0 0 0 >"$work/empty.lnr"
+  printf '%s\r\n' 1 50 200 300 200 1 " 0.00000000000000E+0000" " 0.00000000000000E+0000" \
+    0 0 >"$work/line.lnr"
+  check "Ctrl+Z takes the line back and Ctrl+Y makes it again" \
+    eval 'wait_file "$work/redone.lnr" && cmp -s "$work/undone.lnr" "$work/empty.lnr" &&
+      cmp -s "$work/redone.lnr" "$work/line.lnr"'
 
   # The English flag switches the texts, the window caption among them.
   local english

@@ -6,6 +6,8 @@
 
 #include "Drawing.h"
 
+#include <utility>
+
 namespace linoria {
 
 std::string PointerText(int x, int y) {
@@ -106,13 +108,18 @@ void Editor::MouseMove(int x, int y, Tool tool, Style style) {
 }
 
 void Editor::MouseUp(MouseButton button, int x, int y, Tool tool, Style style) {
-    if (button == MouseButton::Right) {
-        State.AwaitingFirstPoint = true;
-        RedrawAll();
-        if (CurrentMessage % 2 == 0)
-            --CurrentMessage;
-    }
+    if (button == MouseButton::Right)
+        Cancel();
     if (button == MouseButton::Left) {
+        // A release completes at most the objects it appends, and a drag's
+        // own entry, appended at its press, counts as appended here.
+        TableCounts before = CountsOf(Doc);
+        if (State.DragActive && dragAppended_ == ObjectKind::Line)
+            --before.Lines;
+        else if (State.DragActive && dragAppended_ == ObjectKind::Ellipse)
+            --before.Ellipses;
+        else if (State.DragActive && dragAppended_ == ObjectKind::Circle)
+            --before.Circles;
         const bool drag = style == Style::Drag;
         switch (tool) {
         case Tool::Line:
@@ -146,9 +153,58 @@ void Editor::MouseUp(MouseButton button, int x, int y, Tool tool, Style style) {
         case Tool::Delete:
             break;
         }
+        if (!State.DragActive)
+            History.Record(AppendedSince(Doc, before));
     }
     if (style == Style::Drag || tool == Tool::Delete)
         RedrawAll();
+}
+
+void Editor::Cancel() {
+    State.AwaitingFirstPoint = true;
+    RedrawAll();
+    if (CurrentMessage % 2 == 0)
+        --CurrentMessage;
+}
+
+bool Editor::Undo() {
+    if (GestureInProgress()) {
+        Cancel();
+        return true;
+    }
+    if (!History.Undo(Doc))
+        return false;
+    RedrawAll();
+    return true;
+}
+
+bool Editor::Redo() {
+    if (GestureInProgress() || !History.Redo(Doc))
+        return false;
+    RedrawAll();
+    return true;
+}
+
+bool Editor::Escape() {
+    if (!GestureInProgress())
+        return false;
+    Cancel();
+    return true;
+}
+
+void Editor::NewDocument() {
+    DocumentEdit edit;
+    for (ObjectKind kind : {ObjectKind::Line, ObjectKind::Ellipse, ObjectKind::Circle})
+        for (int i = 1; i <= Doc.Count(kind); ++i)
+            edit.AddLeaving(Doc, kind, i);
+    Doc.Clear();
+    History.Record(std::move(edit));
+}
+
+void Editor::OpenDocument(Document opened) {
+    DocumentEdit edit = Replacement(Doc, opened);
+    Doc = std::move(opened);
+    History.Record(std::move(edit));
 }
 
 void Editor::ToolChosen(Tool tool) {

@@ -11,9 +11,14 @@
 // their previous position; a pointer movement draws nothing else, so its cost
 // does not depend on the size of the drawing. Canvas::takeChanged() tells the
 // window what to repaint.
+//
+// Every completed change of the document (a new object, a move, a delete,
+// "New", an opened file) is kept in History for Undo and Redo; the entries a
+// drag gesture appends at its press belong to the step of its release.
 
 #include "Canvas.h"
 #include "Document.h"
+#include "History.h"
 #include "Picking.h"
 
 #include <string>
@@ -33,6 +38,7 @@ public:
     explicit Editor(core::Canvas& canvas);
 
     Document Doc;
+    UndoHistory History; // the completed changes of Doc
     EditorState State;
     int CurrentMessage = 1; // 1..14, see the message list of the language files
     int CanvasWidth = 0;
@@ -57,6 +63,28 @@ public:
 
     // Rebuilds the canvas from the document (resize, New, Open).
     void RedrawAll();
+
+    // "Nový" empties the drawing and an opened project replaces it, each as
+    // one change that Undo takes back. The caller redraws.
+    void NewDocument();
+    void OpenDocument(Document opened);
+
+    // A drag gesture is running, or a two-click style holds its first point.
+    bool GestureInProgress() const { return State.DragActive || !State.AwaitingFirstPoint; }
+    // The right button's cancel: the first point of a two-click style is
+    // forgotten, the canvas redrawn and an even message steps back to the
+    // odd one before it. A drag keeps running.
+    void Cancel();
+    // The editing keys; each returns false when it did nothing.
+    // Ctrl+Z: during a gesture the same cancel; otherwise takes back the
+    // newest change and redraws.
+    bool Undo();
+    // Ctrl+Y and Ctrl+Shift+Z: makes the newest change taken back again and
+    // redraws. Nothing happens during a gesture, whose unfinished entry may
+    // already stand in the document.
+    bool Redo();
+    // Esc: cancels a gesture in progress as the right button does.
+    bool Escape();
 
     // Ends a drag gesture that is still running without completing it: its
     // unfinished entry is dropped and the flags are cleared. Tool and style

@@ -3,6 +3,7 @@
 #include "Editor.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace linoria {
 
@@ -64,19 +65,33 @@ void Editor::MoveMove(int x, int y) {
 }
 
 void Editor::MoveRelease() {
+    // A move by nothing (or one that recomputes the same coefficients)
+    // changes nothing and is not kept.
+    DocumentEdit edit;
+    edit.AddLeaving(Doc, State.PickedKind, State.PickedIndex);
     Doc.Translate(State.PickedKind, State.PickedIndex, State.OffsetX, State.OffsetY);
+    edit.AddEntering(Doc, State.PickedKind, State.PickedIndex);
+    History.Record(std::move(edit));
     State.DragActive = false;
     State.MoveActive = false;
     CurrentMessage = MoveReady;
 }
 
 void Editor::DeletePress(int x, int y) {
+    DocumentEdit edit;
     for (ObjectKind kind : {ObjectKind::Line, ObjectKind::Ellipse, ObjectKind::Circle}) {
-        const int removed = Doc.RemoveMatching(
-            kind, [&](int i) { return HitTest(Doc, kind, i, x, y, State.Tolerance); });
+        // Every test runs on the table as it was, so each hit is kept with
+        // its number before the removal.
+        const int removed = Doc.RemoveMatching(kind, [&](int i) {
+            const bool hit = HitTest(Doc, kind, i, x, y, State.Tolerance);
+            if (hit)
+                edit.AddLeaving(Doc, kind, i);
+            return hit;
+        });
         if (removed > 0)
             CurrentMessage = DeleteReady;
     }
+    History.Record(std::move(edit));
 }
 
 } // namespace linoria

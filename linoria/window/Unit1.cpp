@@ -76,6 +76,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateControls();
     ConnectHandlers();
     ConnectHints();
+    CreateEditKeys();
 }
 
 TForm1::~TForm1() = default;

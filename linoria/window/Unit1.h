@@ -145,6 +145,11 @@ public:
     void Button5Click(); // button: Open
     void Button6Click(); // button: Save
 
+    // The editing keys (Unit1Edit.cpp), on the whole window.
+    void EditUndo();   // key Ctrl+Z: cancels a gesture, else takes back a change
+    void EditRedo();   // keys Ctrl+Y, Ctrl+Shift+Z: makes a change taken back again
+    void EditCancel(); // key Esc: cancels a gesture as the right button does
+
     // Quit, Info, Help and the flags.
     void Button2Click(); // button: Quit
     void Button1Click(); // button: Info window with "info.txt"
@@ -178,6 +183,8 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void ConnectHints();
+    // The keys Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and Esc, for the whole window.
+    void CreateEditKeys();
     // Sets the captions and hints a language file gives, and its messages.
     void ApplyLanguage(const LanguageTexts& texts);
     // Panel1 shows the hint of the control under the pointer.

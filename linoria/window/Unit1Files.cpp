@@ -22,7 +22,7 @@ void TForm1::Button4Click() {
     // Only a drag that lost its release is dropped; a first point given in a
     // two-click style stays and the next click completes the gesture.
     Editor.AbandonGesture();
-    Editor.Doc.Clear();
+    Editor.NewDocument();
     RedrawAll();
 }
 
@@ -32,7 +32,7 @@ void TForm1::Button5Click() {
         return;
     core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
     // A file that does not read cleanly leaves the drawing as it was.
-    Editor.Doc = readProject(reader);
+    Editor.OpenDocument(readProject(reader));
     RedrawAll();
 }
 
