@@ -271,7 +271,13 @@ const char* setName(SetKind set) {
 // (the input's, with the frame's view and size), to the digits a text holds.
 std::string frameLines(const FractalParams& input, const PlaneView& plane, const NewtonView& newton,
                        int width, int height) {
-    core::setDecimalSeparator('.');
+    // In the input's separator, which the explorer that saved it reads.
+    bool comma = false;
+    for (const std::string* text :
+         {&input.xFrom, &input.xTo, &input.yFrom, &input.yTo, &input.centreX, &input.centreY,
+          &input.sizeConstant, &input.juliaRe, &input.juliaIm})
+        comma = comma || text->find(',') != std::string::npos;
+    core::setDecimalSeparator(comma ? ',' : '.');
     FractalParams p = input;
     if (p.newton) {
         p.centreX = core::formatGeneral(newton.CentreX);
