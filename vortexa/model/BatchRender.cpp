@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace vortexa {
@@ -29,6 +28,10 @@ namespace {
 constexpr std::int64_t BandPixels = std::int64_t(1) << 22;
 constexpr int MaxSide = 65535;
 constexpr std::uint64_t MaxBmpBytes = 0xFFFFFFFFull; // the header's size field
+// Bands are deflated in this many pieces, whatever the thread count, so that
+// a PNG file's bytes are the same on every machine (a movie's frames rendered
+// anywhere fit together); deflating takes far less time than rendering.
+constexpr int PngPieces = 8;
 
 class BatchError : public std::runtime_error {
 public:
@@ -118,48 +121,88 @@ std::optional<PictureFormat> pictureFormatOf(std::string_view path) {
     return std::nullopt;
 }
 
-void renderParameterFile(const BatchOptions& options, const std::function<void(int)>& progress) {
-    SeparatorGuard separator;
-    // Errors name the file they concern.
-    auto about = [](const std::string& file, auto&& step) {
-        try {
-            return step();
-        } catch (const core::RuntimeError& e) {
-            throw BatchError(file + ": " + e.what());
-        }
-    };
-    const std::optional<PictureFormat> format = pictureFormatOf(options.output);
+namespace {
+
+// Errors name the file they concern.
+template <typename Step> auto about(const std::string& file, Step&& step) {
+    try {
+        return step();
+    } catch (const core::RuntimeError& e) {
+        throw BatchError(file + ": " + e.what());
+    }
+}
+
+PictureFormat formatOf(const std::string& output) {
+    const std::optional<PictureFormat> format = pictureFormatOf(output);
     if (!format)
-        throw BatchError(options.output + ": unknown picture format (the name must end in .bmp "
-                                          "or .png)");
+        throw BatchError(output + ": unknown picture format (the name must end in .bmp "
+                                  "or .png)");
+    return *format;
+}
+
+struct LoadedFile {
+    FractalParams params;
     std::string lines; // the lines read, as a PNG file keeps them
-    const FractalParams params = about(options.input, [&] {
-        core::TextReader reader = core::TextReader::open(options.input);
+    ComputeValues fields;
+};
+
+LoadedFile loadParameterFile(const std::string& path) {
+    LoadedFile f;
+    f.params = about(path, [&] {
+        core::TextReader reader = core::TextReader::open(path);
         core::TextReader again = reader;
         FractalParams p = readParamFile(reader);
         while (again.position() < reader.position() && !again.eof())
-            lines += again.readLine() + "\r\n";
+            f.lines += again.readLine() + "\r\n";
         return p;
     });
-    const ComputeValues fields = about(options.input, [&] { return readFields(params); });
+    f.fields = about(path, [&] { return readFields(f.params); });
     // Set lines are applied in order and a chosen set turns the others off:
     // the last chosen one wins.
-    if (!params.mandelbrot && !params.julia && !params.newton)
-        throw BatchError(options.input + ": the file chooses no set to draw");
+    if (!f.params.mandelbrot && !f.params.julia && !f.params.newton)
+        throw BatchError(path + ": the file chooses no set to draw");
+    return f;
+}
 
-    const int width = options.width > 0 ? options.width : params.referenceWidth;
-    const int height = options.height > 0 ? options.height : params.referenceHeight;
-    checkSize(*format, width, height);
-    const int maxIterations = options.iterations > 0 ? options.iterations : fields.maxIterations;
-    NewtonView newton = fields.newton;
-    if (width != params.referenceWidth || height != params.referenceHeight)
-        newton =
-            resizedNewton(newton, width, height, params.referenceWidth, params.referenceHeight);
-    const PlanePicture plane{
-        fields.plane,   width,          height,        params.julia,
-        fields.juliaRe, fields.juliaIm, maxIterations, params.julia ? JuliaBase : MandelbrotBase};
-    const NewtonPicture newtonPicture{newton, width, height, maxIterations};
+// The Newton view of the file at the picture's size.
+NewtonView newtonAt(const LoadedFile& f, int width, int height) {
+    const FractalParams& p = f.params;
+    if (width == p.referenceWidth && height == p.referenceHeight)
+        return f.fields.newton;
+    return resizedNewton(f.fields.newton, width, height, p.referenceWidth, p.referenceHeight);
+}
 
+struct Picture {
+    int width = 0, height = 0;
+    bool newton = false;
+    PlanePicture plane;
+    NewtonPicture newtonPicture;
+    std::vector<PngText> texts; // for a PNG file
+};
+
+Picture pictureOf(const LoadedFile& f, const NewtonView& newton, const PlaneView& plane, int width,
+                  int height, int maxIterations) {
+    const FractalParams& p = f.params;
+    return {width,
+            height,
+            p.newton,
+            {plane, width, height, p.julia, f.fields.juliaRe, f.fields.juliaIm, maxIterations,
+             p.julia ? JuliaBase : MandelbrotBase},
+            {newton, width, height, maxIterations},
+            {}};
+}
+
+std::vector<PngText> pngTexts(const std::string& lines, int iterations) {
+    std::vector<PngText> texts{{"Vortexa parameters", lines},
+                               {"Software", "vortexa-render " VORTEXA_VERSION}};
+    if (iterations > 0)
+        texts.push_back({"Vortexa iterations", std::to_string(iterations)});
+    return texts;
+}
+
+void writePicture(const BatchOptions& options, const std::string& output, PictureFormat format,
+                  const Picture& picture, const std::function<void(int)>& progress) {
+    const int width = picture.width, height = picture.height;
     const int savedThreads = setRenderThreads(options.threads);
     struct RestoreThreads {
         int count;
@@ -168,17 +211,11 @@ void renderParameterFile(const BatchOptions& options, const std::function<void(i
     // The writer goes before the file it writes to.
     std::optional<core::AtomicFile> file;
     std::optional<PngWriter> png;
-    about(options.output, [&] {
-        file.emplace(options.output);
-        if (*format == PictureFormat::Png) {
-            std::vector<PngText> texts{{"Vortexa parameters", lines},
-                                       {"Software", "vortexa-render " VORTEXA_VERSION}};
-            if (options.iterations > 0)
-                texts.push_back({"Vortexa iterations", std::to_string(options.iterations)});
-            const int threads =
-                options.threads > 0 ? options.threads : int(std::thread::hardware_concurrency());
+    about(output, [&] {
+        file.emplace(output);
+        if (format == PictureFormat::Png) {
             png.emplace([&](const char* data, std::size_t size) { file->write(data, size); }, width,
-                        height, texts, threads);
+                        height, picture.texts, PngPieces);
         } else {
             const std::string header = core::bmpHeader(width, height);
             file->write(header.data(), header.size());
@@ -194,11 +231,11 @@ void renderParameterFile(const BatchOptions& options, const std::function<void(i
         const int begin = png ? done : std::max(0, height - done - bandRows);
         const int end = png ? std::min(height, done + bandRows) : height - done;
         const PixelSink sink{band.data(), width, begin};
-        if (params.newton)
-            paintNewtonRows(newtonPicture, begin, end, sink, {});
+        if (picture.newton)
+            paintNewtonRows(picture.newtonPicture, begin, end, sink, {});
         else
-            paintPlaneRows(plane, begin, end, sink, {});
-        about(options.output, [&] {
+            paintPlaneRows(picture.plane, begin, end, sink, {});
+        about(output, [&] {
             if (png) {
                 png->writeRows(band.data(), end - begin);
                 return;
@@ -212,11 +249,126 @@ void renderParameterFile(const BatchOptions& options, const std::function<void(i
         if (progress)
             progress(int(std::int64_t(done + end - begin) * 100 / height));
     }
-    about(options.output, [&] {
+    about(output, [&] {
         if (png)
             png->finish();
         file->commit();
     });
+}
+
+// The set a file draws, as the renderer picks it.
+enum class SetKind { Mandelbrot, Julia, Newton };
+
+SetKind setOf(const FractalParams& p) {
+    return p.newton ? SetKind::Newton : p.julia ? SetKind::Julia : SetKind::Mandelbrot;
+}
+
+const char* setName(SetKind set) {
+    return set == SetKind::Newton ? "Newton" : set == SetKind::Julia ? "Julia" : "Mandelbrot";
+}
+
+// A frame between the two files keeps the view it shows as a parameter file
+// (the input's, with the frame's view and size), to the digits a text holds.
+std::string frameLines(const FractalParams& input, const PlaneView& plane, const NewtonView& newton,
+                       int width, int height) {
+    // In the input's separator, which the explorer that saved it reads.
+    bool comma = false;
+    for (const std::string* text :
+         {&input.xFrom, &input.xTo, &input.yFrom, &input.yTo, &input.centreX, &input.centreY,
+          &input.sizeConstant, &input.juliaRe, &input.juliaIm})
+        comma = comma || text->find(',') != std::string::npos;
+    core::setDecimalSeparator(comma ? ',' : '.');
+    FractalParams p = input;
+    if (p.newton) {
+        p.centreX = core::formatGeneral(newton.CentreX);
+        p.centreY = core::formatGeneral(newton.CentreY);
+        p.sizeConstant = core::formatGeneral(newton.SizeConstant);
+    } else {
+        p.xFrom = core::formatGeneral(plane.XFrom);
+        p.xTo = core::formatGeneral(plane.XTo);
+        p.yFrom = core::formatGeneral(plane.YFrom);
+        p.yTo = core::formatGeneral(plane.YTo);
+    }
+    p.referenceWidth = width;
+    p.referenceHeight = height;
+    return writeParamFile(p);
+}
+
+} // namespace
+
+void renderParameterFile(const BatchOptions& options, const std::function<void(int)>& progress) {
+    SeparatorGuard separator;
+    const PictureFormat format = formatOf(options.output);
+    const LoadedFile f = loadParameterFile(options.input);
+    const FractalParams& params = f.params;
+    const int width = options.width > 0 ? options.width : params.referenceWidth;
+    const int height = options.height > 0 ? options.height : params.referenceHeight;
+    checkSize(format, width, height);
+    const int maxIterations = options.iterations > 0 ? options.iterations : f.fields.maxIterations;
+    Picture picture =
+        pictureOf(f, newtonAt(f, width, height), f.fields.plane, width, height, maxIterations);
+    picture.texts = pngTexts(f.lines, options.iterations);
+    writePicture(options, options.output, format, picture, progress);
+}
+
+void renderZoomMovie(const ZoomOptions& zoom, const std::function<void(int)>& progress) {
+    SeparatorGuard separator;
+    const BatchOptions& options = zoom.base;
+    const int last = zoom.last < 0 ? zoom.frames - 1 : zoom.last;
+    if (zoom.frames < 2 || zoom.first < 0 || zoom.first > last || last >= zoom.frames)
+        throw std::invalid_argument("renderZoomMovie: no such frames");
+    const LoadedFile start = loadParameterFile(options.input);
+    const LoadedFile end = loadParameterFile(zoom.end);
+    const SetKind set = setOf(start.params);
+    if (setOf(end.params) != set)
+        throw BatchError(zoom.end + ": draws the " + setName(setOf(end.params)) + " set, " +
+                         options.input + " the " + setName(set) +
+                         " set: a zoom movie stays in one set");
+    if (set == SetKind::Julia &&
+        (start.fields.juliaRe != end.fields.juliaRe || start.fields.juliaIm != end.fields.juliaIm))
+        throw BatchError(zoom.end + ": draws the Julia set of another constant than " +
+                         options.input + ": a zoom movie stays in one set");
+
+    const int width = options.width > 0 ? options.width : start.params.referenceWidth;
+    const int height = options.height > 0 ? options.height : start.params.referenceHeight;
+    // The file's limit or the option's, for every frame: the last one's
+    // picture then keeps the limit it was rendered with.
+    const int maxIterations =
+        options.iterations > 0 ? options.iterations : start.fields.maxIterations;
+    const int endIterations = options.iterations > 0 || end.fields.maxIterations == maxIterations
+                                  ? options.iterations
+                                  : maxIterations;
+    const NewtonView newtonFrom = newtonAt(start, width, height);
+    const NewtonView newtonTo = newtonAt(end, width, height);
+    const int count = last - zoom.first + 1;
+    for (int frame = zoom.first; frame <= last; ++frame) {
+        const std::string output = zoom.framePath(frame);
+        const PictureFormat format = formatOf(output);
+        checkSize(format, width, height);
+        // The first and last frames are the files' own pictures, texts and all.
+        Picture picture;
+        if (frame == 0) {
+            picture =
+                pictureOf(start, newtonFrom, start.fields.plane, width, height, maxIterations);
+            picture.texts = pngTexts(start.lines, options.iterations);
+        } else if (frame == zoom.frames - 1) {
+            picture = pictureOf(end, newtonTo, end.fields.plane, width, height, maxIterations);
+            picture.texts = pngTexts(end.lines, endIterations);
+        } else {
+            const PlaneView plane =
+                zoomFrameView(start.fields.plane, end.fields.plane, frame, zoom.frames);
+            const NewtonView newton = zoomFrameView(newtonFrom, newtonTo, frame, zoom.frames);
+            picture = pictureOf(start, newton, plane, width, height, maxIterations);
+            if (format == PictureFormat::Png)
+                picture.texts = pngTexts(frameLines(start.params, plane, newton, width, height),
+                                         options.iterations);
+        }
+        const int done = frame - zoom.first;
+        writePicture(options, output, format, picture, [&](int percent) {
+            if (progress)
+                progress(int((std::int64_t(done) * 100 + percent) / count));
+        });
+    }
 }
 
 } // namespace vortexa

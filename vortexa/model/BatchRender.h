@@ -50,4 +50,28 @@ struct BatchOptions {
 // file is then left as it was.
 void renderParameterFile(const BatchOptions& options, const std::function<void(int)>& progress);
 
+// A zoom movie: frames 0 .. frames - 1 whose view goes from the input's
+// (frame 0, its own picture) to the end file's (the last frame, the picture
+// the end file renders at the movie's size), as zoomFrameView (Navigation.h)
+// moves it. Every frame has the movie's size (base.width and height, or the
+// input's reference size), the input's iteration limit (or base.iterations)
+// and its own file, written through a temporary; its bytes depend only on
+// its number and the two files (and the size and limit), never on which
+// frames a run renders or on the thread count. Both files must draw the same
+// set (the Julia set of the same constant), else std::runtime_error. A PNG
+// frame between the two keeps its view as a parameter file, to the digits a
+// text holds; the last one keeps the end file's lines and, when the limit
+// differs from the end file's, the limit used.
+struct ZoomOptions {
+    BatchOptions base; // input, size, threads, bands, limit; the output is framePath's
+    std::string end;   // the last frame's parameter file
+    int frames = 2;
+    int first = 0, last = -1; // the frames rendered, inclusive; -1: the last one
+    std::function<std::string(int frame)> framePath;
+};
+
+// Renders zoom.first .. zoom.last in order; progress(percent) after every
+// band, every frame weighing the same. A failure leaves the frames done.
+void renderZoomMovie(const ZoomOptions& zoom, const std::function<void(int)>& progress);
+
 } // namespace vortexa

@@ -3,6 +3,8 @@
 #include "Real48.h"
 #include "Rounding.h"
 
+#include <cmath>
+
 namespace vortexa {
 
 namespace {
@@ -130,6 +132,63 @@ NewtonView rescaleNewton(const NewtonView& view, int imageWidth, int imageHeight
     const Ext ratio = imageHeight <= imageWidth ? Ext(ry) : Ext(rx);
     v.SizeConstant = core::storeReal48(Ext(view.SizeConstant) * ratio);
     return v;
+}
+
+} // namespace vortexa
+
+namespace vortexa {
+
+namespace {
+
+// Zooming "towards a point" with the width w(t) = w0 * r^t, r = w1 / w0, keeps
+// one plane point p at one screen place: every screen place then shows
+//   x(t) = p + (x0 - p) * r^t,   where x1 = p + (x0 - p) * r, so that
+//   p = (x1 - r * x0) / (1 - r)  and  x(t) = (1 - k) * x0 + k * x1,
+//   k = (1 - r^t) / (1 - r) = expm1(t ln r) / expm1(ln r).
+// Any edge or centre thus moves by the weight k, the width comes out as
+// w0 * r^t, and both ends are reached for t = 0 and 1 without p itself (which
+// runs off to infinity as r nears 1, where k tends to t: a plain pan). A
+// ratio that is no positive number (an empty or flipped view) pans too.
+Ext zoomWeight(Ext ratio, Ext t) {
+    const Ext l = std::log(ratio);
+    if (!(ratio > 0) || !std::isfinite(l) || l == 0)
+        return t;
+    return std::expm1(t * l) / std::expm1(l);
+}
+
+Ext between(Ext from, Ext to, Ext k) {
+    return from + (to - from) * k;
+}
+
+} // namespace
+
+PlaneView zoomFrameView(const PlaneView& start, const PlaneView& end, int frame, int frames) {
+    if (frame <= 0)
+        return start;
+    if (frame >= frames - 1)
+        return end;
+    const Ext t = Ext(frame) / (frames - 1);
+    const Ext kx = zoomWeight((Ext(end.XTo) - end.XFrom) / (Ext(start.XTo) - start.XFrom), t);
+    const Ext ky = zoomWeight((Ext(end.YTo) - end.YFrom) / (Ext(start.YTo) - start.YFrom), t);
+    return {double(between(start.XFrom, end.XFrom, kx)),
+            double(between(start.YFrom, end.YFrom, ky)), double(between(start.XTo, end.XTo, kx)),
+            double(between(start.YTo, end.YTo, ky))};
+}
+
+// The screen's left and top edges sit at x = -CentreX / s and y = CentreY / s
+// (s the size constant): they move by the weight of the width ratio s0 / s1.
+NewtonView zoomFrameView(const NewtonView& start, const NewtonView& end, int frame, int frames) {
+    if (frame <= 0)
+        return start;
+    if (frame >= frames - 1)
+        return end;
+    const Ext t = Ext(frame) / (frames - 1);
+    const Ext s0 = start.SizeConstant, s1 = end.SizeConstant;
+    const Ext k = zoomWeight(s0 / s1, t);
+    const Ext s = s0 > 0 && s1 > 0 ? s0 * std::exp(t * std::log(s1 / s0)) : between(s0, s1, t);
+    const Ext left = between(-start.CentreX / s0, -end.CentreX / s1, k);
+    const Ext top = between(start.CentreY / s0, end.CentreY / s1, k);
+    return {double(-left * s), double(top * s), double(s)};
 }
 
 } // namespace vortexa

@@ -63,3 +63,17 @@ NewtonView rescaleNewton(const NewtonView& view, int imageWidth, int imageHeight
                          int referenceWidth, int referenceHeight);
 
 } // namespace vortexa
+
+namespace vortexa {
+
+// The view of frame `frame` (0 .. frames - 1, frames >= 2) of a zoom movie
+// from `start` to `end`: frame 0 is start and the last frame end, exactly.
+// The view's width (and height) changes geometrically, by the same factor
+// from frame to frame, and the point that both views show at the same place
+// on the screen stays there all the way (see zoomWeight in Navigation.cpp).
+// Plane views zoom each axis by its own factor; a Newton view's size
+// constant (pixels per unit) changes geometrically and its origin follows.
+PlaneView zoomFrameView(const PlaneView& start, const PlaneView& end, int frame, int frames);
+NewtonView zoomFrameView(const NewtonView& start, const NewtonView& end, int frame, int frames);
+
+} // namespace vortexa

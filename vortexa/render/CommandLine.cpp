@@ -25,16 +25,25 @@ constexpr const char* Program = "vortexa-render";
 // The header's file size field, as the renderer checks it too.
 constexpr std::uint64_t MaxBmpBytes = 0xFFFFFFFFull;
 constexpr std::uint64_t BmpHeaderBytes = 54;
+constexpr std::int64_t MaxZoomFrames = 1'000'000;
+constexpr int MaxFrameDigits = 20;
 
 constexpr const char* Help =
     "Usage: vortexa-render [OPTION]... INPUT.vtx OUTPUT.bmp\n"
     "  or:  vortexa-render [OPTION]... INPUT.vtx OUTPUT.png\n"
+    "  or:  vortexa-render [OPTION]... --zoom-to END.vtx --frames N INPUT.vtx PATTERN\n"
     "Render the picture of a Vortexa parameter file into a 24-bit BMP file or an\n"
     "8-bit RGB PNG file (the output's extension chooses, in any case), band by\n"
     "band, so that memory stays small whatever the size. The picture equals the\n"
     "explorer's export of the same view; a PNG file also keeps the parameter\n"
     "file's lines in a text chunk. OUTPUT is replaced only when the whole\n"
     "picture is written.\n"
+    "\n"
+    "With --zoom-to, render a zoom movie instead: N frames, numbered from 0, whose\n"
+    "view goes from INPUT's to END's at a steady zoom rate; frame 0 is INPUT's\n"
+    "picture and frame N-1 END's. PATTERN names the frames with one %d, or %0Wd for\n"
+    "numbers padded with zeros to W digits (frame%05d.png); %% stands for a '%'.\n"
+    "Each frame is written on its own, whatever the frames a run renders.\n"
     "\n"
     "Options:\n"
     "  --size WIDTHxHEIGHT  render at this size instead of the file's reference\n"
@@ -44,6 +53,11 @@ constexpr const char* Help =
     "                       10000000, instead of the file's limit (1 to 500)\n"
     "  --threads N          render on N threads, from 1 to 1024 (default: one\n"
     "                       per processor)\n"
+    "  --zoom-to END.vtx    render a zoom movie from INPUT's view to END's, which\n"
+    "                       must draw the same set\n"
+    "  --frames N           the movie's number of frames, from 2 to 1000000\n"
+    "  --frame-range A:B    render only frames A to B (from 0 to N-1), e.g. one\n"
+    "                       machine's share; the frames equal those of a whole run\n"
     "  --progress           show the progress even when stderr is no terminal\n"
     "  --quiet              show no progress (errors are still reported)\n"
     "  --help               show this help and exit\n"
@@ -79,8 +93,19 @@ struct Stopped {
     int signal;
 };
 
+// A frame name pattern with its one number conversion taken apart, "%%"
+// already turned into "%".
+struct FramePattern {
+    std::string before, after;
+    int width = 0; // zeros pad the number to this many digits
+};
+
 struct Arguments {
     BatchOptions options;
+    std::optional<std::string> zoomTo;                 // the end file
+    std::optional<std::string> frameCount, frameRange; // as given
+    std::int64_t frames = 0, first = 0, last = 0;
+    FramePattern pattern;
     bool help = false;
     bool version = false;
     bool progress = false;
@@ -160,6 +185,79 @@ void parseIterations(std::string_view text, BatchOptions& o) {
     o.iterations = int(*n);
 }
 
+void parseFrames(std::string_view text, Arguments& a) {
+    const std::optional<std::int64_t> n = wholeNumber(text);
+    if (!n || *n < 2 || *n > MaxZoomFrames)
+        throw UsageError("bad frame count " + inQuotes(text) + " (expected 2 to " +
+                         std::to_string(MaxZoomFrames) + ")");
+    a.frames = *n;
+}
+
+void parseFrameRange(std::string_view text, Arguments& a) {
+    const std::string bad = "bad frame range " + inQuotes(text);
+    const std::size_t colon = text.find(':');
+    std::optional<std::int64_t> first, last;
+    if (colon != std::string_view::npos) {
+        first = wholeNumber(text.substr(0, colon));
+        last = wholeNumber(text.substr(colon + 1));
+    }
+    if (!first || !last)
+        throw UsageError(bad + " (expected FIRST:LAST, e.g. 0:99)");
+    a.first = *first;
+    a.last = *last;
+    if (a.first > a.last)
+        throw UsageError(bad + ": the first frame comes after the last");
+    if (a.first < 0 || a.last >= a.frames)
+        throw UsageError(bad + ": the frames are 0 to " + std::to_string(a.frames - 1));
+}
+
+// One %d or %0Wd, and %% for a '%': anything else printf would read
+// differently, or not at all.
+FramePattern parseFramePattern(std::string_view text) {
+    const std::string bad = "bad frame name pattern " + inQuotes(text);
+    FramePattern pattern;
+    bool found = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string& part = found ? pattern.after : pattern.before;
+        if (text[i] != '%') {
+            part += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            part += '%';
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        int width = 0;
+        if (end < text.size() && text[end] == '0') {
+            const std::size_t digits = ++end;
+            while (end < text.size() && end - digits < 3 && text[end] >= '0' && text[end] <= '9')
+                width = width * 10 + (text[end++] - '0');
+            if (end == digits || width < 1 || width > MaxFrameDigits)
+                throw UsageError(bad + ": the zero padding of %0Wd must be 1 to " +
+                                 std::to_string(MaxFrameDigits) + " digits");
+        }
+        if (end == text.size() || text[end] != 'd')
+            throw UsageError(bad + ": '%' may only start %d, %0Wd or %%");
+        if (found)
+            throw UsageError(bad + ": expected one %d for the frame number, found more");
+        found = true;
+        pattern.width = width;
+        i = end;
+    }
+    if (!found)
+        throw UsageError(bad + ": expected one %d (or %05d) for the frame number");
+    return pattern;
+}
+
+std::string framePath(const FramePattern& pattern, std::int64_t frame) {
+    std::string number = std::to_string(frame);
+    if (number.size() < std::size_t(pattern.width))
+        number.insert(0, std::size_t(pattern.width) - number.size(), '0');
+    return pattern.before + number + pattern.after;
+}
+
 // Options may come before, between or after the file names, until "--".
 Arguments parseArguments(int argc, const char* const* argv) {
     Arguments a;
@@ -180,7 +278,8 @@ Arguments parseArguments(int argc, const char* const* argv) {
         std::optional<std::string_view> value;
         if (equals != std::string_view::npos)
             value = arg.substr(equals + 1);
-        if (name == "--size" || name == "--threads" || name == "--iterations") {
+        if (name == "--size" || name == "--threads" || name == "--iterations" ||
+            name == "--zoom-to" || name == "--frames" || name == "--frame-range") {
             if (!value) {
                 if (i + 1 == argc)
                     throw UsageError("option " + std::string(name) + " needs a value");
@@ -190,6 +289,12 @@ Arguments parseArguments(int argc, const char* const* argv) {
                 parseSize(*value, a);
             else if (name == "--threads")
                 parseThreads(*value, a.options);
+            else if (name == "--zoom-to")
+                a.zoomTo = *value;
+            else if (name == "--frames")
+                a.frameCount = *value;
+            else if (name == "--frame-range")
+                a.frameRange = *value;
             else
                 parseIterations(*value, a.options);
             continue;
@@ -218,13 +323,29 @@ Arguments parseArguments(int argc, const char* const* argv) {
         throw UsageError("missing output file operand after " + inQuotes(files[0]) + Expected);
     if (files.size() > 2)
         throw UsageError("extra operand " + inQuotes(files[2]) + Expected);
-    const std::optional<PictureFormat> format = pictureFormatOf(files[1]);
+    std::string output = files[1];
+    if (a.zoomTo) {
+        if (a.zoomTo->empty())
+            throw UsageError("empty file name");
+        if (!a.frameCount)
+            throw UsageError("missing --frames N: a zoom movie needs its number of frames");
+        parseFrames(*a.frameCount, a);
+        a.last = a.frames - 1;
+        if (a.frameRange)
+            parseFrameRange(*a.frameRange, a);
+        a.pattern = parseFramePattern(files[1]);
+        output = framePath(a.pattern, 0);
+    } else if (a.frameCount || a.frameRange) {
+        throw UsageError(std::string("option ") + (a.frameCount ? "--frames" : "--frame-range") +
+                         " needs --zoom-to END.vtx");
+    }
+    const std::optional<PictureFormat> format = pictureFormatOf(output);
     if (!format)
         throw UsageError("unknown picture format of " + inQuotes(files[1]) +
                          ": the name must end in .bmp or .png");
     checkSize(a, *format);
     a.options.input = files[0];
-    a.options.output = files[1];
+    a.options.output = output;
     a.options.width = int(a.width);
     a.options.height = int(a.height);
     return a;
@@ -314,17 +435,34 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
     try {
         // Found before the render rather than after it, at the rename.
         std::error_code ec;
-        if (std::filesystem::is_directory(a.options.output, ec))
+        if (!a.zoomTo && std::filesystem::is_directory(a.options.output, ec))
             throw std::runtime_error(a.options.output + ": is a directory");
         const bool shown = !a.quiet && (a.progress || console.errIsTerminal);
-        renderParameterFile(a.options, [&](int percent) {
+        const auto onProgress = [&](int percent) {
             if (shown)
                 progress.draw(percent);
             if (const int signal = stopSignal) {
                 stopSignal = 0;
                 throw Stopped{signal};
             }
-        });
+        };
+        if (!a.zoomTo) {
+            renderParameterFile(a.options, onProgress);
+        } else {
+            ZoomOptions zoom;
+            zoom.base = a.options;
+            zoom.end = *a.zoomTo;
+            zoom.frames = int(a.frames);
+            zoom.first = int(a.first);
+            zoom.last = int(a.last);
+            zoom.framePath = [&](int frame) {
+                a.options.output = framePath(a.pattern, frame);
+                if (std::filesystem::is_directory(a.options.output, ec))
+                    throw std::runtime_error(a.options.output + ": is a directory");
+                return a.options.output;
+            };
+            renderZoomMovie(zoom, onProgress);
+        }
         progress.finish();
         return 0;
     } catch (const Stopped& stopped) {
