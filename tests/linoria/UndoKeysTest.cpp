@@ -1,9 +1,9 @@
 // Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and Esc on the real window, whichever control
 // has the focus, with the file buttons answered by scripted dialogs.
+#include "DrawingWindow.h"
+
 #include "ProjectFile.h"
 #include "Unit1.h"
-
-#include "Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,14 +11,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,43 +22,17 @@ using linoria::TForm1;
 
 namespace {
 
-class UndoKeys : public ::testing::Test {
+class UndoKeys : public DrawingWindow {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        QFile::copy(QString(LINORIA_DATA_DIR) + "/cz.lng", dir.filePath("cz.lng"));
-        previousBackend = ui::setDialogBackend(
-            ui::DialogBackend{[this](QWidget*, const ui::BoxRequest& request) {
-                                  boxes.push_back(request);
-                                  return false;
-                              },
-                              [this](QWidget*, const ui::FileRequest&) -> std::optional<QString> {
-                                  if (chosen.empty())
-                                      return std::nullopt;
-                                  const QString next = chosen.front();
-                                  chosen.pop_front();
-                                  return next;
-                              },
-                              [](const QString&) {}});
-        const QString previousDirectory = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        form = std::make_unique<TForm1>();
-        QDir::setCurrent(previousDirectory);
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        origin = form->Image3->mapTo(form.get(), QPoint(0, 0));
-    }
-
-    void TearDown() override {
-        form.reset();
-        ui::setDialogBackend(previousBackend);
+        form = &start();
+        origin = form->Image3->mapTo(form, QPoint(0, 0));
     }
 
     // A key as the user types it, to whatever control has the focus.
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : form.get(), k, modifiers);
+        QTest::keyClick(target ? target : form, k, modifiers);
     }
 
     void drag(QPoint from, QPoint to) {
@@ -80,18 +50,12 @@ protected:
     std::string drawing() const { return linoria::writeProject(form->Editor.Doc); }
 
     QString writeFile(const char* name, const std::string& bytes) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes.data(), qint64(bytes.size()));
-        return dir.filePath(name);
+        startup.write(name, bytes);
+        return startup.path(name);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
+    TForm1* form = nullptr;
     QPoint origin;
-    std::deque<QString> chosen;
-    std::vector<ui::BoxRequest> boxes;
-    ui::DialogBackend previousBackend;
 };
 
 TEST_F(UndoKeys, UndoAndBothRedoKeysWorkWithTheFocusOnAToolButton) {
