@@ -5,7 +5,10 @@
 // Ctrl-Z (0x1A) ends the file. Lines are raw 8-bit bytes: decode them with
 // CodePage.h when they are shown.
 
+#include "RuntimeError.h"
+
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -92,5 +95,20 @@ bool fileExists(const std::string& path);
 // Joins the start-up directory and a fixed name that begins with a
 // backslash; every backslash of the name becomes the native separator.
 std::string joinStartupPath(const std::string& directory, std::string_view name);
+
+// Opens path and reads it with read(reader), for a Result that reports the
+// run-time error it met in its `error` (a std::exception_ptr) beside what
+// was read before it. An error opening the file comes back the same way, so
+// both programs' language files report every failure alike.
+template <class Result, class Read> Result readReportingErrors(const std::string& path, Read read) {
+    try {
+        TextReader reader = TextReader::open(path);
+        return read(reader);
+    } catch (const RuntimeError&) {
+        Result result;
+        result.error = std::current_exception();
+        return result;
+    }
+}
 
 } // namespace core

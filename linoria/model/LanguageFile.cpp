@@ -29,14 +29,7 @@ LanguageTexts readLanguageTexts(core::TextReader& reader) {
 }
 
 LanguageTexts loadLanguageFile(const std::string& path) {
-    try {
-        core::TextReader reader = core::TextReader::open(path);
-        return readLanguageTexts(reader);
-    } catch (const core::RuntimeError&) {
-        LanguageTexts result;
-        result.error = std::current_exception();
-        return result;
-    }
+    return core::readReportingErrors<LanguageTexts>(path, readLanguageTexts);
 }
 
 } // namespace linoria

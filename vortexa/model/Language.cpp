@@ -68,14 +68,7 @@ LanguageFileContent readLanguageFile(core::TextReader& reader) {
 }
 
 LanguageFileContent loadLanguageFile(const std::string& path) {
-    try {
-        core::TextReader reader = core::TextReader::open(path);
-        return readLanguageFile(reader);
-    } catch (const core::RuntimeError&) {
-        LanguageFileContent content;
-        content.error = std::current_exception();
-        return content;
-    }
+    return core::readReportingErrors<LanguageFileContent>(path, readLanguageFile);
 }
 
 } // namespace vortexa

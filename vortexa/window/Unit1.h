@@ -292,6 +292,11 @@ public:
     static double ReadNumber(const QLineEdit* edit);
     // The status line's one text.
     void SetStatus(const QString& text);
+    // Selects or clears a set's radio button as a parameter file or a
+    // recorded view says (turning one on runs its click handler); clearing
+    // the selected one leaves no set chosen, which the exclusive group would
+    // otherwise refuse.
+    static void SetSetSelected(QRadioButton* button, bool on);
 
 protected:
     bool event(QEvent* event) override;

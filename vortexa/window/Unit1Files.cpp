@@ -36,10 +36,9 @@ QString fileMessage(const QLabel* first, const QString& path, const QLabel* last
     return first->text() + QStringLiteral(" \"") + path + QStringLiteral("\" ") + last->text();
 }
 
-// Sets a radio button as the file says. Turning one on turns the others off
-// and runs its click handler; turning the selected one off leaves no set
-// chosen, which the exclusive group would otherwise refuse.
-void setSelected(QRadioButton* button, bool on) {
+} // namespace
+
+void TForm1::SetSetSelected(QRadioButton* button, bool on) {
     if (button->isChecked() == on)
         return;
     if (on) {
@@ -50,8 +49,6 @@ void setSelected(QRadioButton* button, bool on) {
     button->setChecked(false);
     button->setAutoExclusive(true);
 }
-
-} // namespace
 
 void TForm1::Otevt1Click() {
     if (!OpenDialog1.Execute(this))
@@ -69,9 +66,9 @@ void TForm1::Otevt1Click() {
     SpinEdit1->setValue(p.iterations);
     SetBoxText(Edit5, text(p.juliaRe));
     SetBoxText(Edit6, text(p.juliaIm));
-    setSelected(RadioButton1, p.mandelbrot);
-    setSelected(RadioButton2, p.julia);
-    setSelected(RadioButton3, p.newton);
+    SetSetSelected(RadioButton1, p.mandelbrot);
+    SetSetSelected(RadioButton2, p.julia);
+    SetSetSelected(RadioButton3, p.newton);
     SetBoxText(Edit1, text(p.xFrom));
     SetBoxText(Edit2, text(p.xTo));
     SetBoxText(Edit3, text(p.yFrom));

@@ -42,20 +42,6 @@ int chosenSet(const TForm1& f) {
     return 0;
 }
 
-// As a parameter file does: a view may have been drawn with no set chosen,
-// which the exclusive group would otherwise refuse.
-void setSelected(QRadioButton* button, bool on) {
-    if (button->isChecked() == on)
-        return;
-    if (on) {
-        button->setChecked(true);
-        return;
-    }
-    button->setAutoExclusive(false);
-    button->setChecked(false);
-    button->setAutoExclusive(true);
-}
-
 // Sets a flag for a scope and puts its old value back however the scope ends.
 class FlagScope {
 public:
@@ -121,9 +107,9 @@ void TForm1::ShowView(const ViewRecord& view) {
     {
         // Like opening a file: the set's button shows its boxes, no reset.
         const FlagScope loading(LoadingFile);
-        setSelected(RadioButton1, view.set == 1);
-        setSelected(RadioButton2, view.set == 2);
-        setSelected(RadioButton3, view.set == 3);
+        SetSetSelected(RadioButton1, view.set == 1);
+        SetSetSelected(RadioButton2, view.set == 2);
+        SetSetSelected(RadioButton3, view.set == 3);
     }
     SpinEdit1->setValue(view.iterations);
     const auto boxes = viewBoxes(*this);
