@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -20,14 +22,19 @@ bool showBox(QWidget* parent, const BoxRequest& request) {
     return box->exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> showFileDialog(QWidget* parent, const FileRequest& request) {
+std::optional<FileChoice> showFileDialog(QWidget* parent, const FileRequest& request) {
     auto dialog = createFileDialog(parent, request);
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    return QFileInfo(files.first()).absoluteFilePath();
+    const int type = std::max(0, int(dialog->nameFilters().indexOf(dialog->selectedNameFilter())));
+    return FileChoice(QFileInfo(files.first()).absoluteFilePath(), type);
+}
+
+QString filterEntry(const QString& name, const QString& pattern) {
+    return name + QStringLiteral(" (") + pattern + QLatin1Char(')');
 }
 
 void openWithDesktop(const QString& target) {
@@ -92,9 +99,22 @@ std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileRequest
     if (!request.title.isEmpty())
         dialog->setWindowTitle(request.title);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    dialog->setNameFilter(request.filterName + QStringLiteral(" (") + request.filterPattern +
-                          QLatin1Char(')'));
+    QStringList filters{filterEntry(request.filterName, request.filterPattern)};
+    QStringList suffixes{request.defaultExtension};
+    for (const FileType& type : request.moreTypes) {
+        filters << filterEntry(type.name, type.pattern);
+        suffixes << type.extension;
+    }
+    dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(request.defaultExtension);
+    // The dialog adds the suffix itself, so it must follow the type.
+    QFileDialog* raw = dialog.get();
+    QObject::connect(raw, &QFileDialog::filterSelected, raw,
+                     [raw, filters, suffixes](const QString& filter) {
+                         const qsizetype at = filters.indexOf(filter);
+                         if (at >= 0)
+                             raw->setDefaultSuffix(suffixes[at]);
+                     });
     if (!request.directory.isEmpty())
         dialog->setDirectory(request.directory);
     // A pattern such as "*.lnr" stands in the name field like any name;
@@ -132,6 +152,7 @@ bool FileDialog::Execute(QWidget* parent) {
     request_.defaultExtension = DefaultExt;
     request_.overwritePrompt = OverwritePrompt;
     request_.mustExist = MustExist;
+    request_.moreTypes = MoreTypes;
 
     const QFileInfo offered(FileName);
     if (!FileName.isEmpty() && offered.isAbsolute() && !isPattern(offered.path()))
@@ -142,14 +163,16 @@ bool FileDialog::Execute(QWidget* parent) {
         request_.directory = QDir::homePath();
     request_.fileName = offered.fileName();
 
-    const std::optional<QString> chosen = backend().file(parent, request_);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<FileChoice> chosen = backend().file(parent, request_);
+    if (!chosen || chosen->path.isEmpty())
         return false;
 
-    QString path = QFileInfo(*chosen).absoluteFilePath();
+    TypeIndex = chosen->type >= 0 && chosen->type <= int(MoreTypes.size()) ? chosen->type : 0;
+    const QString extension = TypeIndex == 0 ? DefaultExt : MoreTypes[TypeIndex - 1].extension;
+    QString path = QFileInfo(chosen->path).absoluteFilePath();
     const QString name = QFileInfo(path).fileName();
-    if (!DefaultExt.isEmpty() && !name.contains(QLatin1Char('.')))
-        path += QLatin1Char('.') + DefaultExt;
+    if (!extension.isEmpty() && !name.contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + extension;
     FileName = path;
     directory_ = QFileInfo(path).path();
     return true;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QDialog;
 class QFileDialog;
@@ -26,6 +27,13 @@ struct BoxRequest {
     QString text;
 };
 
+// One entry of a file dialog's type list after the first.
+struct FileType {
+    QString name;      // shown name
+    QString pattern;   // e.g. "*.svg"
+    QString extension; // added to a name without one while this type is selected
+};
+
 struct FileRequest {
     bool save = false;        // save dialog (else open)
     QString title;            // empty: the platform's default title
@@ -36,6 +44,16 @@ struct FileRequest {
     QString defaultExtension; // added when the chosen name has none
     bool overwritePrompt = false;
     bool mustExist = false;
+    std::vector<FileType> moreTypes; // offered after the filter entry above
+};
+
+// A file dialog's answer: the path and the type selected when it was
+// confirmed (0 the filter entry, 1.. the request's moreTypes).
+struct FileChoice {
+    FileChoice(QString chosenPath, int chosenType = 0)
+        : path(std::move(chosenPath)), type(chosenType) {}
+    QString path;
+    int type = 0;
 };
 
 // The functions behind the seam. The default set shows real Qt dialogs.
@@ -44,7 +62,7 @@ struct DialogBackend {
     // Unhandled: the box for run-time errors.
     std::function<bool(QWidget* parent, const BoxRequest&)> box;
     // Returns the chosen absolute path, or nullopt when cancelled.
-    std::function<std::optional<QString>(QWidget* parent, const FileRequest&)> file;
+    std::function<std::optional<FileChoice>(QWidget* parent, const FileRequest&)> file;
     std::function<void(const QString& target)> openLink;
     // Shows a window of the program modally and returns when it is closed.
     std::function<void(QDialog& window)> modal = {};
@@ -88,8 +106,13 @@ public:
     QString FilterPattern;
     bool OverwritePrompt = false;
     bool MustExist = false;
-    // Shows the dialog; on confirmation FileName holds the full path.
+    // Types offered after the filter entry; a name without an extension gets
+    // the selected type's (DefaultExt for the filter entry).
+    std::vector<FileType> MoreTypes;
+    // Shows the dialog; on confirmation FileName holds the full path and
+    // TypeIndex the type selected (0 the filter entry, 1.. MoreTypes).
     bool Execute(QWidget* parent);
+    int TypeIndex = 0;
 
 private:
     FileRequest request_;

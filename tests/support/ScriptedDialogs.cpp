@@ -1,26 +1,26 @@
 #include "ScriptedDialogs.h"
 
 ScriptedDialogs::ScriptedDialogs() {
-    previous_ = ui::setDialogBackend(
-        ui::DialogBackend{[this](QWidget*, const ui::BoxRequest& r) {
-                              boxes.push_back(r);
-                              return answerYes;
-                          },
-                          [this](QWidget*, const ui::FileRequest& r) -> std::optional<QString> {
-                              files.push_back(r);
-                              if (chosen.empty()) {
-                                  ++unscriptedFileDialogs;
-                                  return std::nullopt;
-                              }
-                              const std::optional<QString> answer = chosen.front();
-                              chosen.pop_front();
-                              return answer;
-                          },
-                          [this](const QString& target) { links.push_back(target); },
-                          [this](QDialog& window) {
-                              if (modal)
-                                  modal(window);
-                          }});
+    previous_ = ui::setDialogBackend(ui::DialogBackend{
+        [this](QWidget*, const ui::BoxRequest& r) {
+            boxes.push_back(r);
+            return answerYes;
+        },
+        [this](QWidget*, const ui::FileRequest& r) -> std::optional<ui::FileChoice> {
+            files.push_back(r);
+            if (chosen.empty()) {
+                ++unscriptedFileDialogs;
+                return std::nullopt;
+            }
+            const std::optional<ui::FileChoice> answer = chosen.front();
+            chosen.pop_front();
+            return answer;
+        },
+        [this](const QString& target) { links.push_back(target); },
+        [this](QDialog& window) {
+            if (modal)
+                modal(window);
+        }});
 }
 
 ScriptedDialogs::~ScriptedDialogs() {

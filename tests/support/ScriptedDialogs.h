@@ -22,9 +22,10 @@ protected:
 
     // The answer to every confirmation box.
     bool answerYes = false;
-    // The answers to the next file dialogs, in order; nullopt cancels. A
-    // dialog that finds none left is cancelled and counted.
-    std::deque<std::optional<QString>> chosen;
+    // The answers to the next file dialogs, in order (a path, or a path and
+    // the type selected); nullopt cancels. A dialog that finds none left is
+    // cancelled and counted.
+    std::deque<std::optional<ui::FileChoice>> chosen;
     int unscriptedFileDialogs = 0;
 
     // Runs instead of every modal showing of a window (About, Info, Help);

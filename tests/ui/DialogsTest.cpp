@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -200,6 +201,53 @@ TEST_F(ScriptedDialogs, FileDialogAddsTheDefaultExtensionOnlyToABareName) {
         ASSERT_TRUE(dialog.Execute(nullptr));
         EXPECT_EQ(dialog.FileName, QString::fromLatin1(row.expected));
     }
+}
+
+TEST_F(ScriptedDialogs, FileDialogAddsTheSelectedTypesExtension) {
+    ui::FileDialog dialog(true);
+    dialog.DefaultExt = QStringLiteral("lnr");
+    dialog.FilterName = dialog.FilterPattern = QStringLiteral("*.lnr");
+    dialog.MoreTypes = {{QStringLiteral("PNG"), QStringLiteral("*.png"), QStringLiteral("png")},
+                        {QStringLiteral("SVG"), QStringLiteral("*.svg"), QStringLiteral("svg")}};
+    chosen = {ui::FileChoice(QStringLiteral("/tmp/house"), 2),
+              ui::FileChoice(QStringLiteral("/tmp/house.pdf"), 1),
+              ui::FileChoice(QStringLiteral("/tmp/house"), 0)};
+
+    ASSERT_TRUE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/house.svg"));
+    EXPECT_EQ(dialog.TypeIndex, 2);
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files[0].moreTypes.size(), 2u);
+    EXPECT_EQ(files[0].moreTypes[1].pattern, QStringLiteral("*.svg"));
+
+    ASSERT_TRUE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/house.pdf")) << "a typed extension stays";
+    EXPECT_EQ(dialog.TypeIndex, 1);
+
+    ASSERT_TRUE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/house.lnr"));
+    EXPECT_EQ(dialog.TypeIndex, 0);
+}
+
+TEST(DefaultDialogs, FileDialogSuffixFollowsTheSelectedType) {
+    ui::FileRequest request;
+    request.save = true;
+    request.filterName = request.filterPattern = QStringLiteral("*.lnr");
+    request.defaultExtension = QStringLiteral("lnr");
+    request.moreTypes = {{QStringLiteral("PNG"), QStringLiteral("*.png"), QStringLiteral("png")}};
+    auto dialog = ui::createFileDialog(nullptr, request);
+    EXPECT_EQ(dialog->nameFilters(),
+              (QStringList{QStringLiteral("*.lnr (*.lnr)"), QStringLiteral("PNG (*.png)")}));
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("lnr"));
+    // As the user picks a type in the dialog's type list.
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    types->setCurrentIndex(1);
+    emit types->textActivated(types->itemText(1));
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("png"));
+    types->setCurrentIndex(0);
+    emit types->textActivated(types->itemText(0));
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("lnr"));
 }
 
 TEST(DefaultDialogs, ModalShowingLastsUntilTheWindowCloses) {
