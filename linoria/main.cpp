@@ -1,5 +1,6 @@
 // Linoria: creates the main window, then the Info and Help windows hidden,
-// and runs the message loop until the main window is closed.
+// and runs the message loop until the main window is closed. "linoria
+// FILE.lnr" opens the file once the window is shown.
 
 #include "Pictures.h"
 #include "Settings.h"
@@ -7,6 +8,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include "Desktop.h"
 #include "Platform.h"
 
 #include <QApplication>
@@ -14,6 +16,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Read before any window, so that wrong use starts none.
+    const ui::CommandLine commandLine = ui::readCommandLine(QApplication::arguments());
+    if (commandLine.use != ui::CommandLine::Use::Start)
+        return ui::printUsage(commandLine, "linoria", "lnr");
     ui::setApplicationTitle(QString::fromUtf8(linoria::settings::ApplicationTitle));
     application.setWindowIcon(linoria::programIcon());
 
@@ -29,5 +35,8 @@ int main(int argc, char* argv[]) {
         Form1.move(frame.topLeft());
     }
     Form1.show();
+    if (!commandLine.file.isEmpty())
+        QMetaObject::invokeMethod(
+            &Form1, [&] { Form1.OpenStartupFile(commandLine.file); }, Qt::QueuedConnection);
     return application.exec();
 }

@@ -1,3 +1,4 @@
+#include "Desktop.h"
 #include "Platform.h"
 #include "Unit1.h"
 #include "Unit1Icons.h"
@@ -8,6 +9,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // "vortexa [FILE.vtx]": read before any window, so that wrong use starts none.
+    const ui::CommandLine commandLine = ui::readCommandLine(QApplication::arguments());
+    if (commandLine.use != ui::CommandLine::Use::Start)
+        return ui::printUsage(commandLine, "vortexa", "vtx");
     ui::initDecimalSeparatorFromLocale();
     ui::setApplicationTitle(QStringLiteral("Vortexa"));
     QApplication::setWindowIcon(vortexa::vortexaIcon());
@@ -19,5 +24,9 @@ int main(int argc, char* argv[]) {
     const QRect screen = form1.screen()->availableGeometry();
     form1.move(screen.center() - form1.rect().center());
     form1.show();
+    // After the start-up's own queued work, so a box has the window behind it.
+    if (!commandLine.file.isEmpty())
+        QMetaObject::invokeMethod(
+            &form1, [&] { form1.OpenStartupFile(commandLine.file); }, Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Linoria's language files: a sequence of pairs, an ID line (a whole number)
 // followed by a text line. IDs 1 to 37 name captions and hints of the main
-// window, ID 1000 appends the next status message; every other ID is read
-// and ignored. The reader is pure: the window applies what it returns.
+// window, 38 to 41 came after them (below), ID 1000 appends the next status
+// message; every other ID is read and ignored. The reader is pure: the window
+// applies what it returns.
 
 #include "TextFile.h"
 
@@ -14,13 +15,20 @@
 
 namespace linoria {
 
-constexpr int LastTextId = 37;
+// The locale of Qt's own texts (file dialogs, ...), such as "cs_CZ".
+constexpr int QtLocaleId = 38;
+// The names a screen reader gives the canvas and the tolerance's up and down
+// arrows, which show no text of their own.
+constexpr int CanvasNameId = 39;
+constexpr int ToleranceUpNameId = 40;
+constexpr int ToleranceDownNameId = 41;
+constexpr int LastTextId = 41;
 constexpr int MessageId = 1000;
 // The window keeps this many messages; ID-1000 pairs beyond them are ignored.
 constexpr int MessageCapacity = 200;
 
 struct LanguageTexts {
-    // Index = text ID 1..37 (index 0 unused); the last pair read for an ID
+    // Index = text ID 1..41 (index 0 unused); the last pair read for an ID
     // wins. Empty: the file did not set that ID, its target keeps its text.
     std::array<std::optional<std::string>, LastTextId + 1> texts;
     // The texts of the ID-1000 pairs in file order: element 0 is message 1.

@@ -74,6 +74,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ui::applyDesignFont(this, 9);
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
+    // The built-in names of the controls that show no text, until a language
+    // file is read.
+    ApplyLanguage(LanguageTexts{});
     ConnectHandlers();
     ConnectHints();
     CreateEditKeys();
@@ -118,6 +121,7 @@ void TForm1::CreateControls() {
     GroupBox5 = placeGroup(GroupBox4, 10, 106, 59, 36, "odchylka");
     Label2 = placeText<QLabel>(GroupBox5, 23, 16, 12, 13, "02");
     SpinButton1 = ui::place(new SpinButton(GroupBox4), 70, 114, 20, 25);
+    SpinButton1->setAccessibleName(GroupBox5->title());
     SpinButton1->setAttribute(Qt::WA_NoMousePropagation);
     SpinButton1->setMouseTracking(true);
 
@@ -136,10 +140,12 @@ void TForm1::CreateControls() {
     Image1 = ui::place(new ImageControl(GroupBox3), 25, 104, 30, 20);
     Image1->setPixmap(czechFlag());
     Image1->setToolTip(QString::fromUtf8("Změna jazyka na ČEŠTINU"));
+    Image1->setAccessibleName(Image1->toolTip());
     Image1->hide();
     Image2 = ui::place(new ImageControl(GroupBox3), 25, 104, 30, 20);
     Image2->setPixmap(unitedKingdomFlag());
     Image2->setToolTip(QString::fromUtf8("Changing language to ENGLISH"));
+    Image2->setAccessibleName(Image2->toolTip());
 
     for (ui::FileDialog* dialog : {&OpenDialog1, &SaveDialog1}) {
         dialog->DefaultExt = "lnr";

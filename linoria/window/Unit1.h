@@ -144,6 +144,11 @@ public:
     void Button4Click(); // button: New
     void Button5Click(); // button: Open
     void Button6Click(); // button: Save
+    // Opens a project file as Open does once the file is chosen.
+    void OpenProject(const QString& FileName);
+    // The file named on the command line, opened into the initialised window;
+    // its errors show as Open's do.
+    void OpenStartupFile(const QString& FileName);
 
     // The editing keys (Unit1Edit.cpp), on the whole window.
     void EditUndo();   // key Ctrl+Z: cancels a gesture, else takes back a change

@@ -4,6 +4,8 @@
 #include "Unit1.h"
 
 #include "ProjectFile.h"
+
+#include "Dialogs.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -30,7 +32,21 @@ void TForm1::Button5Click() {
     EndDrag();
     if (!OpenDialog1.Execute(this))
         return;
-    core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
+    OpenProject(OpenDialog1.FileName);
+}
+
+void TForm1::OpenStartupFile(const QString& FileName) {
+    // The first activation empties the drawing: it must not come after.
+    ui::guarded(this, [this] { FormActivate(); });
+    ui::guarded(this, [&] {
+        // The next Open offers this file, as if it had been chosen there.
+        OpenDialog1.FileName = FileName;
+        OpenProject(FileName);
+    });
+}
+
+void TForm1::OpenProject(const QString& FileName) {
+    core::TextReader reader = core::TextReader::open(localPath(FileName));
     // A file that does not read cleanly leaves the drawing as it was.
     Editor.OpenDocument(readProject(reader));
     RedrawAll();

@@ -2,10 +2,16 @@
 
 #include "Controls.h"
 
+#include "Desktop.h"
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
+
+#include <array>
+#include <optional>
 
 namespace linoria {
 
@@ -14,7 +20,24 @@ namespace {
 // Added to the text of ID 1 to form the window's caption.
 const char* const CaptionSuffix = " [...Ortelo...]";
 
-enum class Part { Caption, Hint };
+enum class Part {
+    Caption,
+    Hint,
+    Name, // what a screen reader calls a control that shows no text
+};
+
+// The names of IDs 39 to 41 for a language file written before them, in the
+// language of the flag chosen.
+struct DefaultName {
+    int id;
+    const char* czech;
+    const char* english;
+};
+const DefaultName DefaultNames[] = {
+    {CanvasNameId, "Kreslicí plocha", "Drawing area"},
+    {ToleranceUpNameId, "Zvětšit odchylku", "Increase the tolerance"},
+    {ToleranceDownNameId, "Zmenšit odchylku", "Decrease the tolerance"},
+};
 
 void setCaption(QWidget* control, const QString& text) {
     if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -26,12 +49,16 @@ void setCaption(QWidget* control, const QString& text) {
 } // namespace
 
 void TForm1::ApplyLanguage(const LanguageTexts& texts) {
-    // Text IDs 3..37 and the part of the control each one sets.
+    QWidget* const toleranceUp = SpinButton1->upButton();
+    QWidget* const toleranceDown = SpinButton1->downButton();
+    // Text IDs 2..41 and the part of the control each one sets.
     const struct {
         int id;
         QWidget* control;
         Part part;
     } targets[] = {
+        {2, Image1, Part::Hint},           {2, Image1, Part::Name},
+        {2, Image2, Part::Hint},           {2, Image2, Part::Name},
         {3, Button1, Part::Caption},       {4, Button1, Part::Hint},
         {5, Button2, Part::Caption},       {6, Button2, Part::Hint},
         {7, GroupBox1, Part::Caption},     {8, GroupBox4, Part::Caption},
@@ -49,24 +76,38 @@ void TForm1::ApplyLanguage(const LanguageTexts& texts) {
         {31, RadioButton8, Part::Caption}, {32, RadioButton8, Part::Hint},
         {33, RadioButton9, Part::Caption}, {34, RadioButton9, Part::Hint},
         {35, GroupBox2, Part::Caption},    {36, GroupBox3, Part::Caption},
-        {37, GroupBox5, Part::Caption},
+        {37, GroupBox5, Part::Caption},    {37, SpinButton1, Part::Name},
+        {39, Image3, Part::Name},          {40, toleranceUp, Part::Name},
+        {41, toleranceDown, Part::Name},
     };
-    auto text = [&texts](int id) { return QString::fromStdString(*texts.texts[id]); };
+    std::array<std::optional<QString>, LastTextId + 1> text;
+    for (int id = 1; id <= LastTextId; ++id)
+        if (texts.texts[id])
+            text[id] = QString::fromStdString(*texts.texts[id]);
+    for (const DefaultName& name : DefaultNames)
+        if (!text[name.id])
+            text[name.id] = QString::fromUtf8(Language == 1 ? name.english : name.czech);
 
-    if (texts.texts[1])
-        setWindowTitle(text(1) + QString::fromUtf8(CaptionSuffix));
-    if (texts.texts[2]) {
-        Image1->setToolTip(text(2));
-        Image2->setToolTip(text(2));
-    }
+    if (text[1])
+        setWindowTitle(*text[1] + QString::fromUtf8(CaptionSuffix));
     for (const auto& target : targets) {
-        if (!texts.texts[target.id])
+        if (!text[target.id])
             continue;
-        if (target.part == Part::Hint)
-            target.control->setToolTip(text(target.id));
-        else
-            setCaption(target.control, text(target.id));
+        switch (target.part) {
+        case Part::Caption:
+            setCaption(target.control, *text[target.id]);
+            break;
+        case Part::Hint:
+            target.control->setToolTip(*text[target.id]);
+            break;
+        case Part::Name:
+            target.control->setAccessibleName(*text[target.id]);
+            break;
+        }
     }
+    // A file without the locale leaves Qt's texts in the language they were in.
+    if (text[QtLocaleId])
+        ui::setQtTextsLocale(*text[QtLocaleId]);
     // Messages beyond those of this file keep the texts they had.
     for (std::size_t i = 0; i < texts.messages.size(); ++i)
         Messages[i + 1] = QString::fromStdString(texts.messages[i]);

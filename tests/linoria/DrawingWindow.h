@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 
+#include "Desktop.h"
 #include "Unit1.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 class DrawingWindow : public ScriptedDialogs {
 protected:
     DrawingWindow() { startup.copyFrom(QStringLiteral(LINORIA_DATA_DIR), {"cz.lng", "uk.lng"}); }
+    // A language file may have translated Qt's own texts.
+    ~DrawingWindow() override { ui::setQtTextsLocale({}); }
 
     // Creates the window in the start-up folder, not shown: nothing is read
     // yet.

@@ -37,7 +37,7 @@ TEST(LanguageFile, ReadsPairsAsTheFormatSays) {
          "x",
          {"m1", "m2", "m3"}},
         {"IDs outside the table are read and ignored",
-         "0\r\nzero\r\n38\r\nn\r\n999\r\nn\r\n1001\r\nn\r\n-3\r\nn\r\n37\r\nodchylka\r\n",
+         "0\r\nzero\r\n42\r\nn\r\n999\r\nn\r\n1001\r\nn\r\n-3\r\nn\r\n37\r\nodchylka\r\n",
          37,
          "odchylka",
          {}},

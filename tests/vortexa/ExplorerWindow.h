@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "TempFolder.h"
 
+#include "Desktop.h"
 #include "ImageWidget.h"
 #include "Platform.h"
 #include "Unit1.h"
@@ -36,6 +37,8 @@ protected:
         stop();
         QApplication::setQuitOnLastWindowClosed(true);
         ui::setApplicationTitle(QStringLiteral("Vortexa"));
+        // A language file may have translated Qt's own texts.
+        ui::setQtTextsLocale({});
         EXPECT_EQ(unscriptedFileDialogs, 0) << "unexpected file dialog";
     }
 

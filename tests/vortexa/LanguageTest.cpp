@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -188,9 +189,13 @@ TEST(LanguageFile, ShippedLanguagesAreComplete) {
             if (t.id == 32)
                 loadedStatus[name] = t.text;
         }
-        EXPECT_EQ(seen.size(), 54u) << "only IDs of the table";
+        // IDs that came after the table's 0..54.
+        const int later[] = {70};
+        EXPECT_EQ(seen.size(), 54u + std::size(later)) << "only IDs of the table";
         for (int id = 0; id <= 54; ++id)
             EXPECT_EQ(seen[id], id == 35 ? 0 : 1) << "ID " << id;
+        for (int id : later)
+            EXPECT_EQ(seen[id], 1) << "ID " << id;
     }
     EXPECT_NE(loadedStatus["cestina.lng"], loadedStatus["english.lng"]);
 }

@@ -96,6 +96,8 @@ void TForm1::CreateControls() {
         b->setIcon(speedButtonIcon(icon));
         b->setIconSize(QSize(20, 20));
         b->setToolTip(hint);
+        // A picture alone says nothing to a screen reader: the hint names it.
+        b->setAccessibleName(hint);
         return b;
     };
     separator(0, 2, false);

@@ -228,6 +228,11 @@ public:
     void Uloitjako1Click();    // File > Save as...
     void UloitjakoBMP1Click(); // File > Save as BMP, SpeedButton3
     void Konec1Click();        // File > Quit, SpeedButton8
+    // Opens a parameter file as File > Open... does once the file is chosen.
+    void OpenParameterFile(const QString& FileName);
+    // The file named on the command line, opened once the window is shown;
+    // its errors show as Open's do.
+    void OpenStartupFile(const QString& FileName);
 
     // ---- Handlers: Settings menu --------------------------------------------
     void Pocitat1Click(); // Settings > Compute at once

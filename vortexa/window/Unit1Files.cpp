@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "Bmp.h"
+#include "Dialogs.h"
 #include "ImageWidget.h"
 #include "ParamFile.h"
 #include "Render.h"
@@ -53,6 +54,21 @@ void TForm1::SetSetSelected(QRadioButton* button, bool on) {
 void TForm1::Otevt1Click() {
     if (!OpenDialog1.Execute(this))
         return;
+    OpenParameterFile(OpenDialog1.FileName);
+}
+
+void TForm1::OpenStartupFile(const QString& FileName) {
+    ui::guarded(this, [&] {
+        // A window that failed to start is closing: nothing to open into.
+        if (!StartupOk)
+            return;
+        // The next Open offers this file, as if it had been chosen there.
+        OpenDialog1.FileName = FileName;
+        OpenParameterFile(FileName);
+    });
+}
+
+void TForm1::OpenParameterFile(const QString& FileName) {
     LoadingFile = true;
     // Cleared however the open ends, also when the file is refused.
     struct ClearLoading {
@@ -60,7 +76,7 @@ void TForm1::Otevt1Click() {
         ~ClearLoading() { flag = false; }
     } clearLoading{LoadingFile};
 
-    core::TextReader reader = core::TextReader::open(localPath(OpenDialog1.FileName));
+    core::TextReader reader = core::TextReader::open(localPath(FileName));
     const FractalParams p = readParamFile(reader);
 
     SpinEdit1->setValue(p.iterations);
@@ -78,7 +94,7 @@ void TForm1::Otevt1Click() {
     SetBoxText(Edit9, text(p.sizeConstant));
     ReferenceWidth = p.referenceWidth;
     ReferenceHeight = p.referenceHeight;
-    SetStatus(fileMessage(Label8, OpenDialog1.FileName, Label11));
+    SetStatus(fileMessage(Label8, FileName, Label11));
 
     if (Pocitat1->isChecked())
         SpeedButton4Click();

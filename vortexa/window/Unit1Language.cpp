@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 
+#include "Desktop.h"
 #include "Dialogs.h"
 #include "Language.h"
 #include "Platform.h"
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <optional>
 
 namespace vortexa {
 
@@ -37,11 +40,16 @@ std::string startupPath(const TForm1& f, const QString& name) {
     return core::joinStartupPath(f.StartupDirectory.toStdString(), name.toStdString());
 }
 
+// The locale of Qt's own texts (file dialogs, ...), such as "cs_CZ"; came
+// after the 0..54 of the original and the history items. A file without it
+// leaves Qt's texts in the language they were in.
+constexpr int QtLocaleTextId = 70;
+
 // The part of a control that a text ID sets.
 enum class Part {
     Caption, // a menu's title; the text of a menu item, radio button or group box;
              // a visible label's text, the label then fits its text
-    Hint,    // a picture button's pop-up hint
+    Hint,    // a picture button's pop-up hint, also its name for screen readers
     Message, // a hidden message label's text
 };
 
@@ -73,6 +81,7 @@ void setPart(const TextTarget& target, const QString& text) {
         break;
     case Part::Hint:
         static_cast<QWidget*>(target.control)->setToolTip(text);
+        static_cast<QWidget*>(target.control)->setAccessibleName(text);
         break;
     case Part::Message:
         static_cast<QLabel*>(target.control)->setText(text);
@@ -81,8 +90,8 @@ void setPart(const TextTarget& target, const QString& text) {
 }
 
 // Sets the targets of the texts in file order, so the last text of an ID
-// wins; IDs that no target names (35, and every number outside 0 to 54)
-// change nothing.
+// wins; IDs that no target names (35, and every number outside 0 to 54 but
+// 70) change nothing.
 void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
     // Text IDs 1..54 and the part of the control each one sets; 53 and 54
     // came after the original 0..52.
@@ -119,8 +128,11 @@ void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
     const std::pair<int, ui::FileDialog*> dialogs[] = {
         {11, &f.SaveDialog1}, {12, &f.OpenDialog1}, {15, &f.SaveDialog2}};
 
+    std::optional<QString> qtLocale;
     for (const LanguageText& entry : texts) {
         const QString text = QString::fromStdString(entry.text);
+        if (entry.id == QtLocaleTextId)
+            qtLocale = text;
         if (entry.id == 0) {
             f.setWindowTitle(text);
             ui::setApplicationTitle(text);
@@ -138,6 +150,8 @@ void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
             if (id == entry.id)
                 dialog->Title = text;
     }
+    if (qtLocale)
+        ui::setQtTextsLocale(*qtLocale);
 }
 
 void chooseLanguage(TForm1& f, int slot) {
