@@ -188,9 +188,12 @@ TEST(LanguageFile, ShippedLanguagesAreComplete) {
             if (t.id == 32)
                 loadedStatus[name] = t.text;
         }
-        EXPECT_EQ(seen.size(), 54u) << "only IDs of the table";
+        // 0..54 without 35, and the Colours submenu's 61..65.
+        EXPECT_EQ(seen.size(), 54u + 5u) << "only IDs of the table";
         for (int id = 0; id <= 54; ++id)
             EXPECT_EQ(seen[id], id == 35 ? 0 : 1) << "ID " << id;
+        for (int id = 61; id <= 65; ++id)
+            EXPECT_EQ(seen[id], 1) << "ID " << id;
     }
     EXPECT_NE(loadedStatus["cestina.lng"], loadedStatus["english.lng"]);
 }
