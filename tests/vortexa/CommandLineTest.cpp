@@ -8,6 +8,7 @@
 #include "TestFiles.h"
 
 #include "Bmp.h"
+#include "Render.h"
 
 #include <QDir>
 
@@ -296,6 +297,65 @@ TEST_F(CommandLine, HelpNamesEveryOptionAndTwoExamples) {
         EXPECT_EQ(examples, 2u);
     }
     EXPECT_EQ(render({"--fast", "--help"}).status, 2);
+}
+
+// --palette colours the picture as the explorer's renderer does in that
+// palette; a name it does not know is wrong use, refused before any file is
+// touched.
+TEST_F(CommandLine, APaletteColoursThePictureOrIsRefused) {
+    using vortexa::Palette;
+    const std::string in = path("in.vtx"), out = path("out.bmp");
+    writeFile(in, parameterFile());
+    const std::string names = " (expected classic, fire, ocean, rainbow)\n" + Try;
+    struct Case {
+        const char* tag;
+        std::vector<std::string> options;
+        std::optional<Palette> palette; // none: wrong use
+        std::string err;
+        bool afterFiles = false;
+    };
+    const Case cases[] = {
+        {"none given: the explorer's own colours", {}, Palette::Classic, ""},
+        {"classic", {"--palette", "classic"}, Palette::Classic, ""},
+        {"fire", {"--palette=fire"}, Palette::Fire, ""},
+        {"ocean, after the files", {"--palette", "ocean"}, Palette::Ocean, "", true},
+        {"rainbow, the last one given wins",
+         {"--palette=fire", "--palette=rainbow"},
+         Palette::Rainbow,
+         ""},
+        {"a name in capitals",
+         {"--palette=Fire"},
+         {},
+         "vortexa-render: unknown palette 'Fire'" + names},
+        {"an unknown name",
+         {"--palette", "sepia"},
+         {},
+         "vortexa-render: unknown palette 'sepia'" + names},
+        {"an empty name", {"--palette="}, {}, "vortexa-render: unknown palette ''" + names},
+    };
+    const vortexa::PlaneView startView{-2.5, -2.4, 2.3, 2.4};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        writeFile(out, "old picture");
+        std::vector<std::string> args = {"--size=40x30", in, out};
+        args.insert(c.afterFiles ? args.end() : args.begin(), c.options.begin(), c.options.end());
+        const Outcome run = render(args);
+        EXPECT_EQ(run.err, c.err);
+        if (!c.palette) {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(readFile(out), "old picture");
+            continue;
+        }
+        EXPECT_EQ(run.status, 0);
+        core::Bitmap expected(40, 30);
+        vortexa::renderMandelbrot(startView, 30, expected, {}, *c.palette);
+        EXPECT_TRUE(core::loadBmp(out) == expected);
+    }
+    EXPECT_EQ(render({in, out, "--palette"}).err,
+              "vortexa-render: option --palette needs a value\n" + Try);
+    const std::string help = render({"--help"}).out;
+    for (const char* text : {"--palette NAME", "classic", "fire", "ocean", "rainbow"})
+        EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
 // The user sees the progress on a terminal unless asked not to, and a log

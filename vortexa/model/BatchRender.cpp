@@ -181,13 +181,13 @@ struct Picture {
 };
 
 Picture pictureOf(const LoadedFile& f, const NewtonView& newton, const PlaneView& plane, int width,
-                  int height, int maxIterations) {
+                  int height, int maxIterations, Palette palette) {
     const FractalParams& p = f.params;
     return {width,
             height,
             p.newton,
             {plane, width, height, p.julia, f.fields.juliaRe, f.fields.juliaIm, maxIterations,
-             p.julia ? JuliaBase : MandelbrotBase},
+             p.julia ? JuliaBase : MandelbrotBase, palette},
             {newton, width, height, maxIterations},
             {}};
 }
@@ -305,8 +305,8 @@ void renderParameterFile(const BatchOptions& options, const std::function<void(i
     const int height = options.height > 0 ? options.height : params.referenceHeight;
     checkSize(format, width, height);
     const int maxIterations = options.iterations > 0 ? options.iterations : f.fields.maxIterations;
-    Picture picture =
-        pictureOf(f, newtonAt(f, width, height), f.fields.plane, width, height, maxIterations);
+    Picture picture = pictureOf(f, newtonAt(f, width, height), f.fields.plane, width, height,
+                                maxIterations, options.palette);
     picture.texts = pngTexts(f.lines, options.iterations);
     writePicture(options, options.output, format, picture, progress);
 }
@@ -348,17 +348,19 @@ void renderZoomMovie(const ZoomOptions& zoom, const std::function<void(int)>& pr
         // The first and last frames are the files' own pictures, texts and all.
         Picture picture;
         if (frame == 0) {
-            picture =
-                pictureOf(start, newtonFrom, start.fields.plane, width, height, maxIterations);
+            picture = pictureOf(start, newtonFrom, start.fields.plane, width, height, maxIterations,
+                                options.palette);
             picture.texts = pngTexts(start.lines, options.iterations);
         } else if (frame == zoom.frames - 1) {
-            picture = pictureOf(end, newtonTo, end.fields.plane, width, height, maxIterations);
+            picture = pictureOf(end, newtonTo, end.fields.plane, width, height, maxIterations,
+                                options.palette);
             picture.texts = pngTexts(end.lines, endIterations);
         } else {
             const PlaneView plane =
                 zoomFrameView(start.fields.plane, end.fields.plane, frame, zoom.frames);
             const NewtonView newton = zoomFrameView(newtonFrom, newtonTo, frame, zoom.frames);
-            picture = pictureOf(start, newton, plane, width, height, maxIterations);
+            picture =
+                pictureOf(start, newton, plane, width, height, maxIterations, options.palette);
             if (format == PictureFormat::Png)
                 picture.texts = pngTexts(frameLines(start.params, plane, newton, width, height),
                                          options.iterations);

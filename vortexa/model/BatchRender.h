@@ -4,13 +4,13 @@
 // size or at a size of the user's choice, band by band, so that memory
 // stays small whatever the size.
 //
-// The picture is the one the explorer shows and exports for that file: its
-// number texts are read as the Compute command reads them (all nine, in the
-// same order, the size constant in the 6-byte form), with the decimal
-// separator the text carries (a comma or a point). At another size than the
-// reference size the Newton view is rescaled as the explorer's window
-// rescales it when its image takes that size; the plane sets keep their
-// rectangle.
+// The picture is the one the explorer shows and exports for that file, in
+// the same palette (Palette.h): its number texts are read as the Compute
+// command reads them (all nine, in the same order, the size constant in the
+// 6-byte form), with the decimal separator the text carries (a comma or a
+// point). At another size than the reference size the Newton view is
+// rescaled as the explorer's window rescales it when its image takes that
+// size; the plane sets keep their rectangle.
 //
 // A PNG file is 8-bit RGB with the bitmap's colours, and carries two tEXt
 // chunks: "Vortexa parameters", the lines of the parameter file that were
@@ -18,6 +18,8 @@
 // the same view), and "Software", "vortexa-render VERSION". A render with
 // another iteration limit than the file's adds "Vortexa iterations", the
 // limit used.
+
+#include "Palette.h"
 
 #include <functional>
 #include <optional>
@@ -40,6 +42,8 @@ struct BatchOptions {
     int threads = 0;    // 0: one per processor
     int bandRows = 0;   // rows painted at a time; 0: about 16 MB of pixels
     int iterations = 0; // 0: the file's limit (1 to 500); else any limit above 0
+    // The colouring of Mandelbrot and Julia pictures.
+    Palette palette = Palette::Classic;
 };
 
 // Renders options.input into options.output; progress(percent) after every

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfenv>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -25,6 +26,33 @@ int threadCount() {
     if (n <= 0)
         n = int(std::thread::hardware_concurrency());
     return std::max(n, 1);
+}
+
+// A palette render first paints B - n for a pixel that escaped after n
+// steps (black stays 0); B lies above every limit.
+constexpr core::Colour CountBase = 0x7FFFFFFF;
+
+// Turns the escape counts the kernels painted into the block's pixels into
+// palette colours. The floating-point flags are left as the kernels raised
+// them: the faults are the algorithm's alone.
+void colourCounts(const PlanePicture& picture, const PlaneBlock& block) {
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    const PixelSink& sink = block.sink;
+    for (int y = block.rowBegin; y < block.rowEnd; ++y) {
+        core::Colour* row = sink.out + std::ptrdiff_t(y - sink.outRowBegin) * sink.stride;
+        for (int x = block.columnBegin; x < block.columnEnd; ++x) {
+            if (row[x] == core::clBlack)
+                continue;
+            const int count = int(CountBase - row[x]);
+            const double re = block.columnRe[x], im = block.rowIm[y];
+            const double mu =
+                picture.julia ? smoothEscapeCount(re, im, picture.juliaRe, picture.juliaIm, count)
+                              : smoothEscapeCount(0, 0, re, im, count);
+            row[x] = paletteColour(picture.palette, mu);
+        }
+    }
+    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
 
 int takeFlags() {
@@ -201,7 +229,9 @@ void paintPlaneRows(const PlanePicture& picture, int rowBegin, int rowEnd, const
     block.juliaRe = picture.juliaRe;
     block.juliaIm = picture.juliaIm;
     block.maxIterations = picture.maxIterations;
-    block.base = picture.base;
+    const bool counts = picture.palette != Palette::Classic;
+    block.base = counts ? CountBase : picture.base;
+    block.colourStep = counts ? 1 : 255 / picture.maxIterations;
     block.sink = sink;
     LineRunner(width, rowEnd - rowBegin, 8, std::move(gridFlags))
         .run(
@@ -210,6 +240,8 @@ void paintPlaneRows(const PlanePicture& picture, int rowBegin, int rowEnd, const
                 part.columnBegin = first;
                 part.columnEnd = last;
                 paintPlaneBlock(part, exact);
+                if (counts)
+                    colourCounts(picture, part);
             },
             lineDone);
 }

@@ -30,6 +30,9 @@ struct PlanePicture {
     double juliaRe = 0, juliaIm = 0;
     int maxIterations = 1;
     core::Colour base = 0;
+    // Any palette but Classic colours the continuous escape count; `base` is
+    // then left unused.
+    Palette palette = Palette::Classic;
 };
 
 struct NewtonPicture {

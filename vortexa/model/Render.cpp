@@ -6,6 +6,7 @@
 #include "RenderConstants.h"
 #include "TextFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -39,9 +40,10 @@ void report(const Progress& progress, int index, int count) {
 // as the loops of escapeCount and newtonColour would.
 void renderPlane(const PlaneView& view, bool julia, double juliaRe, double juliaIm,
                  int maxIterations, core::Colour base, core::Bitmap& bitmap,
-                 const Progress& progress) {
-    const PlanePicture picture{view,    bitmap.width(), bitmap.height(), julia,
-                               juliaRe, juliaIm,        maxIterations,   base};
+                 const Progress& progress, Palette palette) {
+    const PlanePicture picture{view,          bitmap.width(), bitmap.height(),
+                               julia,         juliaRe,        juliaIm,
+                               maxIterations, base,           palette};
     paintPlaneRows(picture, 0, bitmap.height(), {bitmap.data(), bitmap.width(), 0},
                    [&](int x) { report(progress, x, bitmap.width()); });
 }
@@ -99,6 +101,27 @@ core::Colour escapeColour(int count, int maxIterations, core::Colour base) {
     return core::Colour(value) & 0xFFFFFF;
 }
 
+double smoothEscapeCount(double z0Re, double z0Im, double cRe, double cIm, int count) {
+    double a = z0Re;
+    double b = z0Im;
+    for (int n = 0; n < count; ++n)
+        step(a, b, cRe, cIm);
+    constexpr double radiusSquared = SmoothRadius * SmoothRadius;
+    int extra = 0;
+    while (a * a + b * b <= radiusSquared && extra < SmoothExtraSteps) {
+        step(a, b, cRe, cIm);
+        ++extra;
+    }
+    const double size = a * a + b * b;
+    if (!(size > radiusSquared)) // came back in, or not a number
+        return count;
+    const double steps = double(count) + extra;
+    // A square past the doubles' range lies far beyond the next step.
+    const double mu =
+        std::isinf(size) ? steps - 1 : steps - std::log2(std::log(size) / std::log(radiusSquared));
+    return std::max(mu, 0.0);
+}
+
 core::Colour newtonColour(double re, double im, int maxIterations) {
     const double rootIm = NewtonRootIm;
     double a = re;
@@ -137,13 +160,13 @@ core::Colour newtonColour(double re, double im, int maxIterations) {
 }
 
 void renderMandelbrot(const PlaneView& view, int maxIterations, core::Bitmap& bitmap,
-                      const Progress& progress) {
-    renderPlane(view, false, 0, 0, maxIterations, MandelbrotBase, bitmap, progress);
+                      const Progress& progress, Palette palette) {
+    renderPlane(view, false, 0, 0, maxIterations, MandelbrotBase, bitmap, progress, palette);
 }
 
 void renderJulia(const PlaneView& view, double juliaRe, double juliaIm, int maxIterations,
-                 core::Bitmap& bitmap, const Progress& progress) {
-    renderPlane(view, true, juliaRe, juliaIm, maxIterations, JuliaBase, bitmap, progress);
+                 core::Bitmap& bitmap, const Progress& progress, Palette palette) {
+    renderPlane(view, true, juliaRe, juliaIm, maxIterations, JuliaBase, bitmap, progress, palette);
 }
 
 void renderNewton(const NewtonView& view, int maxIterations, core::Bitmap& bitmap,

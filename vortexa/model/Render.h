@@ -11,6 +11,7 @@
 // pixels do not depend on how many.
 
 #include "Canvas.h"
+#include "Palette.h"
 
 #include <functional>
 #include <string_view>
@@ -41,9 +42,10 @@ using Progress = std::function<void(int percent)>;
 
 // Paint every pixel of `bitmap` (its size is the image size, at least 1 x 1).
 void renderMandelbrot(const PlaneView& view, int maxIterations, core::Bitmap& bitmap,
-                      const Progress& progress);
+                      const Progress& progress, Palette palette = Palette::Classic);
 void renderJulia(const PlaneView& view, double juliaRe, double juliaIm, int maxIterations,
-                 core::Bitmap& bitmap, const Progress& progress);
+                 core::Bitmap& bitmap, const Progress& progress,
+                 Palette palette = Palette::Classic);
 void renderNewton(const NewtonView& view, int maxIterations, core::Bitmap& bitmap,
                   const Progress& progress);
 
@@ -60,6 +62,17 @@ int escapeCount(double z0Re, double z0Im, double cRe, double cIm, int maxIterati
 // base - (255 div M) * n on the whole colour value (for M < 8 a large n
 // borrows from the green byte); black for EscapeBlack.
 core::Colour escapeColour(int count, int maxIterations, core::Colour base);
+
+// The continuous escape count of a pixel that escaped after `count` steps:
+// its z after those steps (taken again as escapeCount takes them), then more
+// steps until |z| passes SmoothRadius, at most SmoothExtraSteps; with N the
+// steps in all, N - log2(ln|z| / ln SmoothRadius): about N - 1 to N, and
+// without a jump where N changes. Gives `count` itself for an orbit that does
+// not get that far, and is never below 0. May raise floating-point flags of
+// its own: a caller that checks flags keeps them out.
+inline constexpr double SmoothRadius = 65536;
+inline constexpr int SmoothExtraSteps = 100;
+double smoothEscapeCount(double z0Re, double z0Im, double cRe, double cIm, int count);
 
 // One Newton pixel starting at z = re + im*i: the shade of the root of
 // z^3 - 1 reached (red for 1, green and blue for the two complex roots), or

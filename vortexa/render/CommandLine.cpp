@@ -53,6 +53,9 @@ constexpr const char* Help =
     "                       10000000, instead of the file's limit (1 to 500)\n"
     "  --threads N          render on N threads, from 1 to 1024 (default: one\n"
     "                       per processor)\n"
+    "  --palette NAME       colour the Mandelbrot and Julia sets with a palette:\n"
+    "                       classic (the explorer's own colours, the default),\n"
+    "                       fire, ocean or rainbow; Newton keeps its colours\n"
     "  --zoom-to END.vtx    render a zoom movie from INPUT's view to END's, which\n"
     "                       must draw the same set\n"
     "  --frames N           the movie's number of frames, from 2 to 1000000\n"
@@ -185,6 +188,17 @@ void parseIterations(std::string_view text, BatchOptions& o) {
     o.iterations = int(*n);
 }
 
+void parsePalette(std::string_view text, BatchOptions& o) {
+    const std::optional<Palette> palette = paletteNamed(text);
+    if (!palette) {
+        std::string names;
+        for (Palette p : Palettes)
+            names += std::string(names.empty() ? "" : ", ") + std::string(paletteName(p));
+        throw UsageError("unknown palette " + inQuotes(text) + " (expected " + names + ")");
+    }
+    o.palette = *palette;
+}
+
 void parseFrames(std::string_view text, Arguments& a) {
     const std::optional<std::int64_t> n = wholeNumber(text);
     if (!n || *n < 2 || *n > MaxZoomFrames)
@@ -279,7 +293,8 @@ Arguments parseArguments(int argc, const char* const* argv) {
         if (equals != std::string_view::npos)
             value = arg.substr(equals + 1);
         if (name == "--size" || name == "--threads" || name == "--iterations" ||
-            name == "--zoom-to" || name == "--frames" || name == "--frame-range") {
+            name == "--zoom-to" || name == "--frames" || name == "--frame-range" ||
+            name == "--palette") {
             if (!value) {
                 if (i + 1 == argc)
                     throw UsageError("option " + std::string(name) + " needs a value");
@@ -295,6 +310,8 @@ Arguments parseArguments(int argc, const char* const* argv) {
                 a.frameCount = *value;
             else if (name == "--frame-range")
                 a.frameRange = *value;
+            else if (name == "--palette")
+                parsePalette(*value, a.options);
             else
                 parseIterations(*value, a.options);
             continue;

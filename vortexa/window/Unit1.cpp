@@ -57,6 +57,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     BindHandlers();
     CreateHistory();
     CreateWheel();
+    CreatePalettes();
     const QSize designSize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
     resize(designSize);
     setMinimumSize(designSize);

@@ -19,11 +19,13 @@
 //   Unit1History.cpp     the views drawn so far: Back and Forward
 //   Unit1Language.cpp    language registry and language files
 //   Unit1Files.cpp       parameter files and bitmap export
+//   Unit1Palette.cpp     the palette and the setting that keeps it
 //   Unit1View.cpp        About, link label, bar toggles
 
 #include "Canvas.h"
 #include "Dialogs.h"
 #include "IterationEdit.h"
+#include "Palette.h"
 #include "Real48.h"
 #include "ViewHistory.h"
 #include "WheelZoom.h"
@@ -101,6 +103,11 @@ public:
     QMenu* Zobrazit;        // Settings > View
     QAction* Zobrazit1;     // Settings > View > Tool bar (check mark)
     QAction* Zobrazit2;     // Settings > View > Status line (check mark)
+    QMenu* Barvy;           // Settings > Colours: one check mark, the palette in use
+    QAction* Barvy1;        // Settings > Colours > Original colours (the design's)
+    QAction* Barvy2;        // Settings > Colours > Fire
+    QAction* Barvy3;        // Settings > Colours > Ocean
+    QAction* Barvy4;        // Settings > Colours > Rainbow
     QMenu* Pkazy1;          // "Commands"
     QAction* Vpoet1;        // Commands > Compute
     QAction* Pvodn1;        // Commands > Default values
@@ -214,6 +221,9 @@ public:
     WheelNotches WheelTurn;
     int PendingWheelSteps = 0;
     QPoint WheelPoint; // the pixel under the cursor at the last notch
+    // The colouring of Mandelbrot and Julia pictures; the user's setting,
+    // kept between runs, never in a parameter file.
+    Palette ChosenPalette = Palette::Classic;
 
     // ---- Handlers: the window -----------------------------------------------
     void FormCreate();
@@ -248,6 +258,9 @@ public:
     void Jazyk10Click();
     void Zobrazit1Click(); // Settings > View > Tool bar
     void Zobrazit2Click(); // Settings > View > Status line
+    // Settings > Colours > an item: the palette is kept for later runs and,
+    // with Compute at once, the picture drawn again in it.
+    void BarvyClick(Palette palette);
 
     // ---- Handlers: Commands menu --------------------------------------------
     void SpeedButton4Click(); // the Compute command: SpeedButton4
@@ -283,6 +296,8 @@ public:
     // Back and Forward in the language of the file just loaded, for a file
     // written before they existed.
     void SetHistoryTextDefaults(const std::vector<LanguageText>& texts);
+    // The same for the Colours submenu and its items.
+    void SetPaletteTextDefaults(const std::vector<LanguageText>& texts);
 
     // ---- Helpers shared by the handlers --------------------------------------
     // Writes a real into a box as its 15-digit number text.
@@ -326,6 +341,9 @@ private:
     // Back, Forward and the wheel: made after the designed menus and bound.
     void CreateHistory();
     void CreateWheel();
+    // The Colours submenu, checked as the user's setting says.
+    void CreatePalettes();
+    void CheckPalette();
     // The view the Compute command has just drawn goes into the history,
     // unless the history itself is redrawing one of its views.
     void RecordView();

@@ -90,11 +90,11 @@ void setPart(const TextTarget& target, const QString& text) {
 }
 
 // Sets the targets of the texts in file order, so the last text of an ID
-// wins; IDs that no target names (35, and every number outside 0 to 54 but
-// 70) change nothing.
+// wins; IDs that no target names (35, and every number outside 0 to 54,
+// 61 to 65 and 70) change nothing.
 void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
-    // Text IDs 1..54 and the part of the control each one sets; 53 and 54
-    // came after the original 0..52.
+    // Text IDs 1..54 and 61..65 and the part of the control each one sets;
+    // 53 and up came after the original 0..52.
     const TextTarget targets[] = {
         {1, f.Soubor1, Part::Caption},        {2, f.Konec1, Part::Caption},
         {3, f.Nastaven1, Part::Caption},      {4, f.Jazyk, Part::Caption},
@@ -123,6 +123,9 @@ void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
         {49, f.Label21, Part::Message},       {50, f.Zobrazit1, Part::Caption},
         {51, f.Zobrazit2, Part::Caption},     {52, f.Zobrazit, Part::Caption},
         {53, f.Zpt1, Part::Caption},          {54, f.Vped1, Part::Caption},
+        {61, f.Barvy, Part::Caption},         {62, f.Barvy1, Part::Caption},
+        {63, f.Barvy2, Part::Caption},        {64, f.Barvy3, Part::Caption},
+        {65, f.Barvy4, Part::Caption},
     };
     // The titles of the file dialogs.
     const std::pair<int, ui::FileDialog*> dialogs[] = {
@@ -202,6 +205,7 @@ void TForm1::LoadLanguageFile(const QString& FileName) {
     const LanguageFileContent content = loadLanguageFile(path);
     applyTexts(*this, content.texts);
     SetHistoryTextDefaults(content.texts);
+    SetPaletteTextDefaults(content.texts);
     // The texts read before a bad line stay; the error ends the handler.
     if (content.error)
         std::rethrow_exception(content.error);

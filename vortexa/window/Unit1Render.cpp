@@ -38,16 +38,18 @@ void TForm1::Vpoet1Click() {
 void TForm1::RenderMandelbrot() {
     SetStatus(QString());
     const PlaneView view{XFrom, YFrom, XTo, YTo};
-    renderMandelbrot(view, MaxIterations, RenderBitmap,
-                     [this](int percent) { ShowProgress(percent); });
+    renderMandelbrot(
+        view, MaxIterations, RenderBitmap, [this](int percent) { ShowProgress(percent); },
+        ChosenPalette);
     FinishRender();
 }
 
 void TForm1::RenderJulia() {
     SetStatus(QString());
     const PlaneView view{XFrom, YFrom, XTo, YTo};
-    renderJulia(view, JuliaRe, JuliaIm, MaxIterations, RenderBitmap,
-                [this](int percent) { ShowProgress(percent); });
+    renderJulia(
+        view, JuliaRe, JuliaIm, MaxIterations, RenderBitmap,
+        [this](int percent) { ShowProgress(percent); }, ChosenPalette);
     FinishRender();
 }
 

@@ -45,7 +45,7 @@ template <class S, bool Julia, bool Exact> class PlaneWorker {
 
 public:
     explicit PlaneWorker(const PlaneBlock& b)
-        : block(b), factor(255 / b.maxIterations), cx(b.columnBegin), cy(b.rowBegin),
+        : block(b), factor(b.colourStep), cx(b.columnBegin), cy(b.rowBegin),
           frontSteps(BlockSteps * (1 + FrontBlocks)),
           blocksToLimit((b.maxIterations - frontSteps + BlockSteps - 1) / BlockSteps) {
         // Queue slots beyond their counts are read into lanes that are then
@@ -148,7 +148,7 @@ private:
         b = im;
     }
 
-    // base - (255 div M) * n, exact in doubles; never below 0 (n <= 8 when
+    // base - colourStep * n, exact in doubles; never below 0 (n <= 8 when
     // M < 8).
     V colours(V n) const {
         return S::sub(S::set1(double(block.base)), S::mul(S::set1(double(factor)), n));

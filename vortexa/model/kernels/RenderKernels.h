@@ -46,7 +46,10 @@ struct PlaneBlock {
     bool julia = false;
     double juliaRe = 0, juliaIm = 0;
     int maxIterations = 1;
+    // An escaped pixel is painted base - colourStep * n (the renderers' step
+    // is 255 div M; a step of 1 hands the escape count on), a black one 0.
     core::Colour base = 0;
+    int colourStep = 0;
     PixelSink sink;
 };
 
