@@ -4,6 +4,9 @@
 //
 //   render_bench [size] [threads]     (default 1024 and one per processor)
 //
+// Every Mandelbrot and Julia picture is timed with the cycle test and
+// without it (setCycleDetection).
+//
 // Iterations are the steps of z the one-by-one algorithm takes (blocks of
 // eight count whole, the search inside the last block does not).
 
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -149,24 +153,78 @@ double peakTime(int threads, long long total) {
     return t * double(total) / (double(steps) * threads * lanes);
 }
 
-// The shipped renderer and the ceiling on the same work, taken in turns so
-// that both see the machine at the same speed; the best of each.
+// The shipped renderer with and without the cycle test, and the ceiling on
+// the same work, taken in turns so that all see the machine at the same
+// speed; the best of each.
 struct Timed {
-    double shipped = 1e300, ceiling = 1e300;
+    double shipped = 1e300, noCycles = 1e300, ceiling = 1e300;
 };
-Timed timeAgainstCeiling(const std::function<void()>& run, int threads, long long steps) {
+Timed timeInTurns(const std::function<void()>& run, bool withoutCycles, int threads,
+                  long long steps) {
     Timed best;
     double total = 0;
-    for (int i = 0; i < 20 && (i < 3 || total < 0.6); ++i) {
+    auto time = [&](double& slot, const std::function<void()>& f) {
         const auto start = Clock::now();
-        run();
+        f();
         const double t = seconds(Clock::now() - start);
+        slot = std::min(slot, t);
+        total += t;
+    };
+    for (int i = 0; i < 20 && (i < 3 || total < 0.6); ++i) {
+        time(best.shipped, run);
+        if (withoutCycles) {
+            vortexa::setCycleDetection(false);
+            time(best.noCycles, run);
+            vortexa::setCycleDetection(true);
+        }
         const double c = peakTime(threads, steps);
-        best.shipped = std::min(best.shipped, t);
         best.ceiling = std::min(best.ceiling, c);
-        total += t + c;
+        total += c;
     }
     return best;
+}
+
+struct Plane {
+    const char* name;
+    vortexa::PlaneView view;
+    bool julia;
+    double juliaRe, juliaIm;
+    // Most pixels take many steps: measured as a share of the ceiling.
+    // Elsewhere the cost per pixel, in bare steps, says more.
+    bool stepDense;
+};
+
+// Shipped and one-by-one iterations per second and the speed-up; against
+// the ceiling a share (shipped as fast as the bare step on the same steps is
+// 100 %) or the cost of a pixel in bare steps; the same share without the
+// cycle test and what the test gains.
+void printHeader() {
+    std::printf("%-26s %6s %9s %9s %8s %12s %12s %7s\n", "picture", "M", "shipped", "one-by-1",
+                "speed-up", "vs ceiling", "no cycles", "cycles");
+    std::printf("%-26s %6s %9s %9s %8s %12s %12s %7s\n", "", "", "it/s", "it/s", "", "", "",
+                "gain");
+}
+
+void printRow(const char* name, int limit, long long steps, long long pixels, bool stepDense,
+              double tScalar, const Timed& t, bool same) {
+    auto vsCeiling = [&](double tShipped) {
+        char text[32];
+        if (t.ceiling >= 1e300)
+            std::snprintf(text, sizeof text, "-");
+        else if (stepDense)
+            std::snprintf(text, sizeof text, "%.0f%%", 100 * t.ceiling / tShipped);
+        else
+            std::snprintf(text, sizeof text, "%.1f st/px",
+                          tShipped / t.ceiling * double(steps) / double(pixels));
+        return std::string(text);
+    };
+    std::printf("%-26s %6d %9.3g %9.3g %7.1fx %12s", name, limit, steps / t.shipped,
+                steps / tScalar, tScalar / t.shipped, vsCeiling(t.shipped).c_str());
+    if (t.noCycles < 1e300)
+        std::printf(" %12s %6.1fx", vsCeiling(t.noCycles).c_str(), t.noCycles / t.shipped);
+    else
+        std::printf(" %12s %7s", "-", "-");
+    std::printf("%s\n", same ? "" : "  PIXELS DIFFER");
 }
 
 } // namespace
@@ -174,66 +232,69 @@ Timed timeAgainstCeiling(const std::function<void()>& run, int threads, long lon
 int main(int argc, char** argv) {
     const int size = argc > 1 ? std::atoi(argv[1]) : 1024;
     const int threads = argc > 2 ? std::atoi(argv[2]) : 0;
+    // The one-by-one renderer takes minutes on the larger pictures at high
+    // limits: those are a quarter of the size across.
+    const int deepSize = std::max(1, size / 4);
     vortexa::setRenderThreads(threads);
     const int used = vortexa::renderThreads();
-    std::printf("%d x %d pixels, %d threads, %s kernels\n", size, size, used,
+    std::printf("%d x %d pixels (%d x %d from M = 5000 on), %d threads, %s kernels\n", size, size,
+                deepSize, deepSize, used,
                 vortexa::instructionSetName(vortexa::activeInstructionSet()));
     std::printf("ceiling: the bare step z := z^2 + c on every thread, timed in turns with\n"
-                "each picture on as many steps as the picture counts\n\n");
-    std::printf("%-26s %4s %14s %14s %9s %8s\n", "picture", "M", "shipped it/s", "one-by-one it/s",
-                "speed-up", "ceiling");
+                "each picture on as many steps as the one-by-one renderer takes;\n"
+                "st/px: what a pixel costs, in bare steps\n\n");
+    printHeader();
 
-    struct Plane {
-        const char* name;
-        vortexa::PlaneView view;
-        bool julia;
-        double juliaRe, juliaIm;
-    };
+    const vortexa::PlaneView start{-2.5, -2.4, 2.3, 2.4};
+    const Plane startView{"Mandelbrot, start view", start, false, 0, 0, false};
+    const Plane boundary{"Mandelbrot, -0.75+0.1i", {-0.8, 0.05, -0.7, 0.15}, false, 0, 0, true};
     const Plane planes[] = {
-        {"Mandelbrot, start view", {-2.5, -2.4, 2.3, 2.4}, false, 0, 0},
-        {"Mandelbrot, boundary", {-0.7451, 0.1303, -0.7421, 0.1333}, false, 0, 0},
-        {"Julia, c = -0.76i", {-2.5, -2.4, 2.3, 2.4}, true, 0, -0.76},
+        startView,
+        boundary,
+        {"Mandelbrot, seahorse", {-0.7451, 0.1303, -0.7421, 0.1333}, false, 0, 0, true},
+        {"Julia, c = -0.76i", start, true, 0, -0.76, false},
         // A Julia set with an inside, where the steps outweigh the pixels.
-        {"Julia, c = -0.123+0.745i", {-1.5, -1.5, 1.5, 1.5}, true, -0.123, 0.745},
+        {"Julia, c = -0.123+0.745i", {-1.5, -1.5, 1.5, 1.5}, true, -0.123, 0.745, true},
     };
-    core::Bitmap shipped(size, size), scalar(size, size);
-    auto row = [&](const char* name, int limit, long long steps, double tScalar, double tShipped,
-                   double tCeiling) {
-        std::printf("%-26s %4d %14.3g %14.3g %8.1fx", name, limit, steps / tShipped,
-                    steps / tScalar, tScalar / tShipped);
-        if (tCeiling > 0)
-            std::printf(" %7.0f%%", 100 * tCeiling / tShipped);
-        else
-            std::printf(" %8s", "-");
-        std::printf("%s\n", shipped == scalar ? "" : "  PIXELS DIFFER");
+    auto plane = [&](const Plane& v, int limit, int side, bool stepDense) {
+        core::Bitmap shipped(side, side), scalar(side, side);
+        const vortexa::PlanePicture p{
+            v.view,    side,      side,  v.julia,
+            v.juliaRe, v.juliaIm, limit, v.julia ? vortexa::JuliaBase : vortexa::MandelbrotBase};
+        const auto begin = Clock::now();
+        const long long steps = scalarPlane(p, scalar);
+        const double tScalar = seconds(Clock::now() - begin);
+        const Timed t = timeInTurns(
+            [&] {
+                vortexa::paintPlaneRows(p, 0, side, {shipped.data(), side, 0}, {});
+            },
+            limit > 8 * vortexa::BlockSteps, used, steps);
+        printRow(v.name, limit, steps, (long long)side * side, stepDense, tScalar, t,
+                 shipped == scalar);
     };
-    for (int limit : {500, 30}) {
-        for (const Plane& v : planes) {
-            const vortexa::PlanePicture p{
-                v.view,    size,
-                size,      v.julia,
-                v.juliaRe, v.juliaIm,
-                limit,     v.julia ? vortexa::JuliaBase : vortexa::MandelbrotBase};
-            const auto start = Clock::now();
-            const long long steps = scalarPlane(p, scalar);
-            const double tScalar = seconds(Clock::now() - start);
-            const Timed t = timeAgainstCeiling(
-                [&] {
-                    vortexa::paintPlaneRows(p, 0, size, {shipped.data(), size, 0}, {});
-                },
-                used, steps);
-            row(v.name, limit, steps, tScalar, t.shipped, t.ceiling);
-        }
+    auto newton = [&](int limit) {
+        core::Bitmap shipped(size, size), scalar(size, size);
         // The start view's centre and size constant, scaled to the picture.
         const double s = size / 384.0;
         const vortexa::NewtonPicture p{
             {size / 2.0, size / 2.0, 140.159999999916 * s}, size, size, limit};
-        const auto start = Clock::now();
+        const auto begin = Clock::now();
         scalarNewton(p, scalar);
-        const double tScalar = seconds(Clock::now() - start);
-        const double tShipped = bestTime([&] {
+        const double tScalar = seconds(Clock::now() - begin);
+        Timed t;
+        t.shipped = bestTime([&] {
             vortexa::paintNewtonRows(p, 0, size, {shipped.data(), size, 0}, {});
         });
-        row("Newton, start view", limit, newtonSteps(p), tScalar, tShipped, 0);
+        printRow("Newton, start view", limit, newtonSteps(p), (long long)size * size, false,
+                 tScalar, t, shipped == scalar);
+    };
+    for (int limit : {500, 30}) {
+        for (const Plane& v : planes)
+            plane(v, limit, size, v.stepDense && limit == 500);
+        newton(limit);
+    }
+    for (int limit : {5000, 50000}) {
+        plane(startView, limit, deepSize, true);
+        plane(boundary, limit, deepSize, true);
     }
 }

@@ -135,6 +135,17 @@ struct PlaneCase {
     int width, height;
 };
 
+PlanePicture picture(const PlaneCase& c, int limit) {
+    return {{c.xFrom, c.yFrom, c.xTo, c.yTo},
+            c.width,
+            c.height,
+            c.julia,
+            c.juliaRe,
+            c.juliaIm,
+            limit,
+            c.julia ? JuliaBase : MandelbrotBase};
+}
+
 const PlaneCase planeCases[] = {
     {"Mandelbrot, start view", -2.5, 2.3, -2.4, 2.4, false, 0, 0, 96, 96},
     {"Mandelbrot, odd size", -2.5, 2.3, -2.4, 2.4, false, 0, 0, 383, 17},
@@ -156,19 +167,43 @@ TEST(ParallelRender, PlanePixelsMatchOneByOne) {
     for (const PlaneCase& c : planeCases) {
         for (int limit : {1, 5, 7, 8, 9, 16, 30, 63, 64, 65, 72, 256, 500}) {
             SCOPED_TRACE(std::string(c.tag) + ", limit " + std::to_string(limit));
-            const PlanePicture p{c.xFrom,
-                                 c.xTo,
-                                 c.yFrom,
-                                 c.yTo,
-                                 c.width,
-                                 c.height,
-                                 c.julia,
-                                 c.juliaRe,
-                                 c.juliaIm,
-                                 limit,
-                                 c.julia ? JuliaBase : MandelbrotBase};
+            const PlanePicture p = picture(c, limit);
             const Outcome expected = referencePlane(p);
             forEveryEngine([&] { expectSame(expected, paintPlane(p)); });
+        }
+    }
+}
+
+// A pixel whose orbit comes back to a value it had at an earlier test is
+// ended early as black. Views full of inside pixels, limits from the first
+// blocks after the front to far beyond it: every pixel stays the one-by-one
+// algorithm's, with the detection and without.
+TEST(ParallelRender, CycleDetectionKeepsEveryPixel) {
+    const PlaneCase cases[] = {
+        {"Mandelbrot, cardioid and bulbs", -1.9, 0.45, -1.2, 1.2, false, 0, 0, 29, 23},
+        {"Mandelbrot, boundary near -0.75+0.1i", -0.8, -0.7, 0.05, 0.15, false, 0, 0, 24, 20},
+        // Pixels on 0 (stays 0), -1 (0, -1, 0, ...), -2 (stays at 2, where
+        // |z|^2 is 4 exactly), 0.25 and -0.75 (never settle on a value).
+        {"Mandelbrot, exact orbits on the real axis", -2, 1, -1, 1, false, 0, 0, 12, 8},
+        // Just past the cusp at 0.25, orbits crawl for thousands of steps
+        // before they escape: z changes little from block to block there.
+        {"Mandelbrot, past the cusp", 0.25, 0.25000016, -1e-8, 1e-8, false, 0, 0, 16, 8},
+        {"Julia, rabbit", -1.5, 1.5, -1.5, 1.5, true, -0.123, 0.745, 24, 24},
+        {"Julia, basilica (0, -1, 0, ...)", -2, 2, -1, 1, true, -1, 0, 16, 8},
+        // Orbits step out of the disc and back in between two tests.
+        {"Julia, |c| > 2", -2.05, 2.05, -1, 1, true, -2.02, 0, 30, 16},
+    };
+    for (const PlaneCase& c : cases) {
+        for (int limit : {65, 72, 73, 80, 136, 500, 5000, 50000}) {
+            SCOPED_TRACE(std::string(c.tag) + ", limit " + std::to_string(limit));
+            const PlanePicture p = picture(c, limit);
+            const Outcome expected = referencePlane(p);
+            for (bool detect : {true, false}) {
+                SCOPED_TRACE(detect ? "cycle detection" : "no cycle detection");
+                const bool before = vortexa::setCycleDetection(detect);
+                forEveryEngine([&] { expectSame(expected, paintPlane(p)); });
+                vortexa::setCycleDetection(before);
+            }
         }
     }
 }

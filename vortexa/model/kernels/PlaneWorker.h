@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace vortexa::kernels {
 namespace {
@@ -44,9 +45,9 @@ template <class S, bool Julia, bool Exact> class PlaneWorker {
     static constexpr int RedoCapacity = RedoBatch + 2 * W;
 
 public:
-    explicit PlaneWorker(const PlaneBlock& b)
-        : block(b), factor(b.colourStep), cx(b.columnBegin), cy(b.rowBegin),
-          frontSteps(BlockSteps * (1 + FrontBlocks)),
+    PlaneWorker(const PlaneBlock& b, bool detectCycles)
+        : block(b), cycles(detectCycles), factor(b.colourStep), cx(b.columnBegin),
+          cy(b.rowBegin), frontSteps(BlockSteps * (1 + FrontBlocks)),
           blocksToLimit((b.maxIterations - frontSteps + BlockSteps - 1) / BlockSteps) {
         // Queue slots beyond their counts are read into lanes that are then
         // left out, so they need no clearing.
@@ -59,7 +60,10 @@ public:
         if (block.rowBegin >= block.rowEnd)
             return;
         if (block.maxIterations > frontSteps) {
-            pool();
+            if (cycles)
+                pool<true>();
+            else
+                pool<false>();
         } else {
             while (cy < block.rowEnd)
                 front();
@@ -78,11 +82,19 @@ private:
     // retired and refilled together, which keeps that work off the stepping
     // loop. The blocks done so far are counted in a double: a lane's pixel
     // reaches the limit when the count reaches the lane's deadline.
-    void pool() {
+    //
+    // With Cycles, a lane also keeps the z of an earlier test (Brent: kept
+    // anew after 1, 2, 4, ... blocks in the pool) and compares it with z after
+    // each block. Equal doubles lead to equal doubles (the sign of a zero
+    // changes no test), so from then on the tests only see values that were
+    // already tested and passed: the pixel never escapes and is black. That
+    // holds for every c, also where orbits leave the disc between two tests.
+    template <bool Cycles> void pool() {
         if (!service(0))
             return;
         const V four = S::set1(EscapeRadiusSquared);
         const M all = S::firstLanes(W);
+        const V never = S::set1(std::numeric_limits<double>::infinity());
         V a[K], b[K];
         M running[K];
         auto reload = [&] {
@@ -109,12 +121,32 @@ private:
             int idle = 0;
             unrolled<K>([&](auto k) {
                 const V size = S::add(S::mul(a[k], a[k]), S::mul(b[k], b[k]));
-                const M done =
-                    S::mand(running[k], S::mor(S::gt(size, four),
-                                               S::ge(now, S::loadu(lanes.deadline + k * W))));
-                S::mstoreu(lanes.finished + k * W, done, now);
+                M done = S::mand(running[k], S::mor(S::gt(size, four),
+                                                    S::ge(now, S::loadu(lanes.deadline + k * W))));
+                if constexpr (Cycles) {
+                    const M cycle = S::mandnot(
+                        S::mandnot(running[k], S::ne(a[k], S::loadu(lanes.keptRe + k * W))),
+                        S::ne(b[k], S::loadu(lanes.keptIm + k * W)));
+                    done = S::mor(done, cycle);
+                    // Finished after any deadline: black.
+                    S::mstoreu(lanes.finished + k * W, done, S::blend(cycle, now, never));
+                } else {
+                    S::mstoreu(lanes.finished + k * W, done, now);
+                }
                 running[k] = S::mandnot(running[k], done);
                 idle += std::popcount(S::bits(S::mandnot(all, running[k])));
+                if constexpr (Cycles) {
+                    const V keepAt = S::loadu(lanes.keepAt + k * W);
+                    const M keep = S::mand(running[k], S::ge(now, keepAt));
+                    if (S::bits(keep) != 0) {
+                        S::mstoreu(lanes.keptRe + k * W, keep, a[k]);
+                        S::mstoreu(lanes.keptIm + k * W, keep, b[k]);
+                        // Twice as many blocks as the pixel has run.
+                        const V entered =
+                            S::sub(S::loadu(lanes.deadline + k * W), S::set1(blocksToLimit));
+                        S::mstoreu(lanes.keepAt + k * W, keep, S::sub(S::add(now, now), entered));
+                    }
+                }
             });
             if (idle < serviceAt)
                 continue;
@@ -374,6 +406,13 @@ private:
             put(lanes.off, q.off);
             S::storeu(lanes.deadline + at, S::blend(fill, S::loadu(lanes.deadline + at),
                                                     S::set1(blocks + blocksToLimit)));
+            // The first z kept for the cycle test is the one the pixel enters with.
+            S::storeu(lanes.keptRe + at,
+                      S::blend(fill, S::loadu(lanes.keptRe + at), S::loadu(lanes.re + at)));
+            S::storeu(lanes.keptIm + at,
+                      S::blend(fill, S::loadu(lanes.keptIm + at), S::loadu(lanes.im + at)));
+            S::storeu(lanes.keepAt + at,
+                      S::blend(fill, S::loadu(lanes.keepAt + at), S::set1(blocks + 1)));
             q.head += count;
             lanes.running[k] = lanes.occupied[k] = S::bits(S::mor(running, fill));
             any |= lanes.running[k];
@@ -467,6 +506,7 @@ private:
     }
 
     const PlaneBlock& block;
+    const bool cycles;
     const int factor;
     int cx, cy; // the next pixel for the first steps, row by row
     // Steps a pixel has taken when it enters the pool, and the blocks it
@@ -512,6 +552,9 @@ private:
         alignas(64) double cIm[Lanes];
         alignas(64) double startRe[Lanes]; // z at the start of the block
         alignas(64) double startIm[Lanes];
+        alignas(64) double keptRe[Lanes]; // z kept for the cycle test
+        alignas(64) double keptIm[Lanes];
+        alignas(64) double keepAt[Lanes];   // the block count to keep z anew
         alignas(64) double deadline[Lanes]; // the block count at the limit
         alignas(64) double finished[Lanes]; // the block count when done
         alignas(64) double off[Lanes];
@@ -520,17 +563,17 @@ private:
     } lanes;
 };
 
-template <class S> void paintPlane(const PlaneBlock& block, bool exact) {
+template <class S> void paintPlane(const PlaneBlock& block, bool exact, bool cycles) {
     if (block.julia) {
         if (exact)
-            PlaneWorker<S, true, true>(block).run();
+            PlaneWorker<S, true, true>(block, cycles).run();
         else
-            PlaneWorker<S, true, false>(block).run();
+            PlaneWorker<S, true, false>(block, cycles).run();
     } else {
         if (exact)
-            PlaneWorker<S, false, true>(block).run();
+            PlaneWorker<S, false, true>(block, cycles).run();
         else
-            PlaneWorker<S, false, false>(block).run();
+            PlaneWorker<S, false, false>(block, cycles).run();
     }
 }
 

@@ -29,6 +29,7 @@ InstructionSet bestSupported() {
 
 // -1 when nothing is forced.
 std::atomic<int> forced{-1};
+std::atomic<bool> cycles{true};
 
 const kernels::Table& table() {
     switch (activeInstructionSet()) {
@@ -93,8 +94,16 @@ double newtonRootDistanceSquared() {
     return threshold;
 }
 
+bool setCycleDetection(bool on) {
+    return cycles.exchange(on, std::memory_order_relaxed);
+}
+
+bool cycleDetection() {
+    return cycles.load(std::memory_order_relaxed);
+}
+
 void paintPlaneBlock(const PlaneBlock& block, bool exact) {
-    table().plane(block, exact);
+    table().plane(block, exact, cycleDetection());
 }
 
 void paintNewtonBlock(const NewtonBlock& block) {

@@ -64,6 +64,13 @@ struct NewtonBlock {
 };
 
 void paintPlaneBlock(const PlaneBlock& block, bool exact);
+
+// Whether the plane kernels end a pixel early once its orbit comes back to a
+// value it had at an earlier test: such a pixel never escapes, so it is black
+// all the same. On unless switched off, which is for benchmarks. Returns the
+// previous setting.
+bool setCycleDetection(bool on);
+bool cycleDetection();
 void paintNewtonBlock(const NewtonBlock& block);
 
 // sqrt(d) < RootTolerance holds exactly when d < newtonRootDistanceSquared(),

@@ -13,7 +13,7 @@ struct NewtonConstants {
 };
 
 struct Table {
-    void (*plane)(const PlaneBlock& block, bool exact);
+    void (*plane)(const PlaneBlock& block, bool exact, bool cycles);
     void (*newton)(const NewtonBlock& block, const NewtonConstants& constants);
 };
 
