@@ -3,7 +3,7 @@
 # Usage: scripts/setup-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(cmake g++ ninja-build qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev ccache parallel "$@")
+packages=(cmake g++ ninja-build qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev ccache parallel "$@")
 
 missing=()
 for p in "${packages[@]}"; do
