@@ -317,6 +317,24 @@ linoria_run() {
   check "the project file holds the line and the moved circle, not the deleted perpendicular" \
     cmp -s "$work/drawing.lnr" "$work/expected.lnr"
 
+  # Exports from the same dialog: a typed .svg writes SVG whatever type is
+  # selected, a .png the canvas as it is shown.
+  keys "$main" alt+u
+  answer_dialog "$pid" "$main" "$work/kresba.svg" linoria-export-1-svg-dialog
+  check "Linoria exports SVG through its save dialog" wait_file "$work/kresba.svg"
+  check "the SVG holds the line, its end markers and the moved circle" \
+    eval 'grep -q "<svg" "$work/kresba.svg" &&
+      grep -q "viewBox=\"0 0 372 300\"" "$work/kresba.svg" &&
+      grep -q "points=\"40.5,150.5 320.5,150.5 \"" "$work/kresba.svg" &&
+      grep -q "points=\"318,150.5 323,150.5 \"" "$work/kresba.svg" &&
+      grep -q "<circle cx=\"120\" cy=\"90\" r=\"29.5\"/>" "$work/kresba.svg" &&
+      test "$(grep -c "<polyline\|<circle\|<ellipse" "$work/kresba.svg")" = 6'
+  keys "$main" alt+u
+  answer_dialog "$pid" "$main" "$work/kresba.png" linoria-export-2-png-dialog
+  check "Linoria exports PNG through its save dialog" wait_file "$work/kresba.png"
+  check "the PNG is the canvas as the window shows it" \
+    shows "$main" "$work/kresba.png" linoria-export-3-shown
+
   # Ctrl+Z takes a new line back and Ctrl+Y makes it again.
   keys "$main" alt+n
   click "$main" $tool_x $line_tool_y

@@ -3,11 +3,11 @@
 # Usage: scripts/setup-deps.sh [extra-package ...]
 set -euo pipefail
 
-# qt6-translations-l10n: Qt's own texts in Czech (window tests); appstream and
-# shared-mime-info: the install test validates the metainfo and builds the MIME
-# database.
-packages=(cmake g++ ninja-build qt6-base-dev qt6-translations-l10n libgl-dev libgtest-dev
-  libbenchmark-dev libpng-dev zlib1g-dev ccache parallel appstream shared-mime-info "$@")
+# qt6-translations-l10n: Qt's own texts in Czech (window tests); qt6-svg-dev:
+# Linoria's SVG export; appstream and shared-mime-info: the install test
+# validates the metainfo and builds the MIME database.
+packages=(cmake g++ ninja-build qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+  libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev ccache parallel appstream shared-mime-info "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Controls.h"
+#include "Export.h"
 #include "Picking.h"
 #include "Pictures.h"
 #include "Settings.h"
@@ -155,6 +156,7 @@ void TForm1::CreateControls() {
     }
     OpenDialog1.MustExist = true;
     SaveDialog1.OverwritePrompt = true;
+    SaveDialog1.MoreTypes = ExportTypes();
 }
 
 void TForm1::ConnectHandlers() {

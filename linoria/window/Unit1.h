@@ -84,7 +84,7 @@ public:
     QPushButton* Button5;              // button: Open
     QPushButton* Button6;              // button: Save
     ui::FileDialog OpenDialog1{false}; // dialog: open a project
-    ui::FileDialog SaveDialog1{true};  // dialog: save a project
+    ui::FileDialog SaveDialog1{true};  // dialog: save a project or export
 
     // "Informace": quit, Info, Help and the language flags.
     QGroupBox* GroupBox3; // box: information

@@ -1,8 +1,9 @@
 // "&Nový", "&Otevřít" and "&Uložit": the drawing is emptied, replaced by a
-// project file, or written to one. None of them touches the status panels,
-// the tool, the style or the tolerance.
+// project file, or written to one or exported. None of them touches the
+// status panels, the tool, the style or the tolerance.
 #include "Unit1.h"
 
+#include "Export.h"
 #include "ProjectFile.h"
 
 #include "Dialogs.h"
@@ -54,11 +55,23 @@ void TForm1::OpenProject(const QString& FileName) {
 
 void TForm1::Button6Click() {
     EndDrag();
+    const QString projectName = SaveDialog1.FileName;
     if (!SaveDialog1.Execute(this))
         return;
+    const QString path = SaveDialog1.FileName;
+    const SaveFormat format = ChosenFormat(path, SaveDialog1.TypeIndex);
+    std::string bytes;
+    if (format == SaveFormat::Project) {
+        bytes = writeProject(Editor.Doc);
+    } else {
+        // The next save offers the project's name again, even after a failed
+        // export.
+        SaveDialog1.FileName = projectName;
+        bytes = ExportBytes(format, Image3->picture(), Editor.Doc);
+    }
     // Written beside the target and renamed over it: a failed save keeps the
     // old file.
-    core::saveFileAtomically(localPath(SaveDialog1.FileName), writeProject(Editor.Doc));
+    core::saveFileAtomically(localPath(path), bytes);
 }
 
 } // namespace linoria

@@ -1,6 +1,6 @@
 // Checks for the end-to-end runs of scripts/e2e.sh, which drive the real
 // programs in a virtual X server:
-//   e2e-helper find <screenshot.png> <picture.bmp>
+//   e2e-helper find <screenshot.png> <picture.bmp|picture.png>
 //       prints "x y" where the picture appears pixel for pixel in the
 //       screenshot; fails when it does not;
 //   e2e-helper same <a.bmp> <b.bmp>
@@ -12,12 +12,30 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
 QRgb rgb(core::Colour c) {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// A BMP through the programs' own reader, anything else through Qt's.
+core::Bitmap loadPicture(const std::string& path) {
+    if (!path.ends_with(".png"))
+        return core::loadBmp(path);
+    QImage image;
+    if (!image.load(QString::fromStdString(path)))
+        throw std::runtime_error("cannot read " + path);
+    image = image.convertToFormat(QImage::Format_RGB32);
+    core::Bitmap picture(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            picture.setPixel(x, y, core::Colour(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16));
+        }
+    return picture;
 }
 
 bool matchesAt(const QImage& screen, const core::Bitmap& picture, int left, int top) {
@@ -37,7 +55,7 @@ int find(const std::string& screenshot, const std::string& pictureFile) {
         return 1;
     }
     screen = screen.convertToFormat(QImage::Format_RGB32);
-    const core::Bitmap picture = core::loadBmp(pictureFile);
+    const core::Bitmap picture = loadPicture(pictureFile);
     for (int top = 0; top + picture.height() <= screen.height(); ++top)
         for (int left = 0; left + picture.width() <= screen.width(); ++left)
             if (matchesAt(screen, picture, left, top)) {
@@ -68,7 +86,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s: %s\n", command.c_str(), error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: e2e-helper find <screenshot.png> <picture.bmp>\n"
+    std::fprintf(stderr, "usage: e2e-helper find <screenshot.png> <picture.bmp|picture.png>\n"
                          "       e2e-helper same <a.bmp> <b.bmp>\n");
     return 2;
 }

@@ -1,0 +1,213 @@
+#include "Export.h"
+
+#include "RuntimeError.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+namespace linoria {
+
+namespace {
+
+// The marker's arms reach 2 pixels beyond its centre pixel: 5 x 5 pixels.
+constexpr double CrossHalf = 2.5;
+// Figures within this distance of the canvas can still reach into it.
+constexpr double Margin = CrossHalf + 1;
+
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+
+QPointF centreOf(std::int32_t x, std::int32_t y) {
+    return QPointF(x + 0.5, y + 0.5);
+}
+
+// The part of a segment inside the rectangle (Liang-Barsky), none when it
+// misses it.
+std::optional<QLineF> cut(const QLineF& line, const QRectF& area) {
+    double t0 = 0, t1 = 1;
+    const double dx = line.dx(), dy = line.dy();
+    const std::array<std::pair<double, double>, 4> edges = {{
+        {-dx, line.x1() - area.left()},
+        {dx, area.right() - line.x1()},
+        {-dy, line.y1() - area.top()},
+        {dy, area.bottom() - line.y1()},
+    }};
+    for (const auto& [p, q] : edges) {
+        if (p == 0) {
+            if (q < 0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return std::nullopt;
+    return QLineF(line.pointAt(t0), line.pointAt(t1));
+}
+
+void paintCross(QPainter& painter, const QRectF& area, std::int32_t x, std::int32_t y) {
+    const QPointF c = centreOf(x, y);
+    if (!area.contains(c))
+        return;
+    painter.drawLine(QLineF(c.x() - CrossHalf, c.y(), c.x() + CrossHalf, c.y()));
+    painter.drawLine(QLineF(c.x(), c.y() - CrossHalf, c.x(), c.y() + CrossHalf));
+}
+
+// The canvas's ellipse lies inside the rectangle of its corners, the right
+// and bottom edges excluded; a flat one still covers one pixel across. The
+// pen's centre runs half a pixel inside.
+void paintEllipse(QPainter& painter, const QRectF& area, std::int32_t x1, std::int32_t y1,
+                  std::int32_t x2, std::int32_t y2) {
+    const double left = std::min(x1, x2), top = std::min(y1, y2);
+    const double w = std::max(std::llabs((long long)x2 - x1), 1LL);
+    const double h = std::max(std::llabs((long long)y2 - y1), 1LL);
+    if (!area.intersects(QRectF(left, top, w, h)))
+        return;
+    painter.drawEllipse(QRectF(left + 0.5, top + 0.5, w - 1, h - 1));
+}
+
+QPen solidPen(const QColor& colour) {
+    QPen pen(colour, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    return pen;
+}
+
+std::string bytesOf(const QByteArray& bytes) {
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+std::string pngBytes(const core::Bitmap& picture) {
+    // 0x00BBGGRR words lie in memory as R, G, B, 0.
+    const QImage image(reinterpret_cast<const uchar*>(picture.data()), picture.width(),
+                       picture.height(), picture.width() * int(sizeof(core::Colour)),
+                       QImage::Format_RGBX8888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG"))
+        throw core::InOutError(core::InOutError::DiskWriteError);
+    return bytesOf(bytes);
+}
+
+std::string svgBytes(const Document& doc, int width, int height) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(width, height));
+    svg.setViewBox(QRect(0, 0, width, height));
+    svg.setTitle(QStringLiteral("Linoria"));
+    QPainter painter;
+    if (!painter.begin(&svg))
+        throw core::InOutError(core::InOutError::DiskWriteError);
+    PaintDrawing(painter, doc, width, height);
+    painter.end();
+    return bytesOf(bytes);
+}
+
+std::string pdfBytes(const Document& doc, int width, int height) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(QStringLiteral("Linoria"));
+    pdf.setCreator(QStringLiteral("Linoria"));
+    // One painter unit is one point; the page is the canvas, without margins.
+    pdf.setResolution(72);
+    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point),
+                                  QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        throw core::InOutError(core::InOutError::DiskWriteError);
+    PaintDrawing(painter, doc, width, height);
+    painter.end();
+    return bytesOf(bytes);
+}
+
+} // namespace
+
+std::vector<ui::FileType> ExportTypes() {
+    return {
+        {QStringLiteral("PNG"), QStringLiteral("*.png"), QStringLiteral("png")},
+        {QStringLiteral("SVG"), QStringLiteral("*.svg"), QStringLiteral("svg")},
+        {QStringLiteral("PDF"), QStringLiteral("*.pdf"), QStringLiteral("pdf")},
+    };
+}
+
+SaveFormat ChosenFormat(const QString& path, int typeIndex) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const std::pair<const char*, SaveFormat> bySuffix[] = {
+        {"lnr", SaveFormat::Project},
+        {"png", SaveFormat::Png},
+        {"svg", SaveFormat::Svg},
+        {"pdf", SaveFormat::Pdf},
+    };
+    for (const auto& [name, format] : bySuffix)
+        if (suffix == QLatin1String(name))
+            return format;
+    const SaveFormat byType[] = {SaveFormat::Project, SaveFormat::Png, SaveFormat::Svg,
+                                 SaveFormat::Pdf};
+    return typeIndex >= 0 && typeIndex < int(std::size(byType)) ? byType[typeIndex]
+                                                                : SaveFormat::Project;
+}
+
+void PaintDrawing(QPainter& painter, const Document& doc, int width, int height) {
+    const QRectF canvas(0, 0, width, height);
+    const QRectF area = canvas.adjusted(-Margin, -Margin, Margin, Margin);
+    painter.setClipRect(canvas);
+    painter.fillRect(canvas, Qt::white);
+    painter.setBrush(Qt::NoBrush);
+
+    painter.setPen(solidPen(Red));
+    for (int i = 1; i <= doc.LineCount; ++i) {
+        const LineRecord& l = doc.Lines[i];
+        paintCross(painter, area, l.X1, l.Y1);
+        paintCross(painter, area, l.X2, l.Y2);
+    }
+
+    painter.setPen(solidPen(Black));
+    for (int i = 1; i <= doc.EllipseCount; ++i) {
+        const EllipseRecord& e = doc.Ellipses[i];
+        paintEllipse(painter, area, e.X1, e.Y1, e.X2, e.Y2);
+    }
+    for (int i = 1; i <= doc.CircleCount; ++i) {
+        const CircleRecord& c = doc.Circles[i];
+        paintEllipse(painter, area, c.X1, c.Y1, c.X2, c.Y2);
+    }
+    for (int i = 1; i <= doc.LineCount; ++i) {
+        const LineRecord& l = doc.Lines[i];
+        if (const auto part = cut(QLineF(centreOf(l.X1, l.Y1), centreOf(l.X2, l.Y2)), area))
+            painter.drawLine(*part);
+    }
+}
+
+std::string ExportBytes(SaveFormat format, const core::Bitmap& picture, const Document& doc) {
+    switch (format) {
+    case SaveFormat::Png:
+        return pngBytes(picture);
+    case SaveFormat::Svg:
+        return svgBytes(doc, picture.width(), picture.height());
+    case SaveFormat::Pdf:
+        return pdfBytes(doc, picture.width(), picture.height());
+    case SaveFormat::Project:
+        break;
+    }
+    throw core::InOutError(core::InOutError::DiskWriteError);
+}
+
+} // namespace linoria
