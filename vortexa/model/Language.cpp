@@ -1,6 +1,7 @@
 #include "Language.h"
 
 #include "CodePage.h"
+#include "NumberedLines.h"
 
 namespace vortexa {
 
@@ -50,20 +51,9 @@ LanguageRegistry readLanguageRegistry(core::TextReader& reader) {
 
 LanguageFileContent readLanguageFile(core::TextReader& reader) {
     LanguageFileContent content;
-    while (!reader.eof()) {
-        const std::string token = reader.readTokenLine();
-        // Only blanks and line ends were left: the file is done. (A number
-        // read there would otherwise be 0 and blank the main caption.)
-        if (token.empty() && reader.eof())
-            break;
-        std::int32_t id = 0;
-        if (!core::parseInteger32(token, id)) {
-            content.error =
-                std::make_exception_ptr(core::InOutError(core::InOutError::InvalidNumericInput));
-            break;
-        }
-        content.texts.push_back({id, core::decodeAnsi(reader.readLine())});
-    }
+    content.error = core::readNumberedLines(reader, [&](std::int32_t id, std::string text) {
+        content.texts.push_back({id, std::move(text)});
+    });
     return content;
 }
 
