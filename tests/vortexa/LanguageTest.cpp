@@ -188,8 +188,8 @@ TEST(LanguageFile, ShippedLanguagesAreComplete) {
             if (t.id == 32)
                 loadedStatus[name] = t.text;
         }
-        EXPECT_EQ(seen.size(), 54u) << "only IDs of the table";
-        for (int id = 0; id <= 54; ++id)
+        EXPECT_EQ(seen.size(), 60u) << "only IDs of the table";
+        for (int id = 0; id <= 60; ++id)
             EXPECT_EQ(seen[id], id == 35 ? 0 : 1) << "ID " << id;
     }
     EXPECT_NE(loadedStatus["cestina.lng"], loadedStatus["english.lng"]);

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -81,7 +82,7 @@ void setPart(const TextTarget& target, const QString& text) {
 }
 
 // Sets the targets of the texts in file order, so the last text of an ID
-// wins; IDs that no target names (35, and every number outside 0 to 54)
+// wins; IDs that no target names (35, and every number outside 0 to 60)
 // change nothing.
 void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
     // Text IDs 1..54 and the part of the control each one sets; 53 and 54
@@ -115,6 +116,12 @@ void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
         {51, f.Zobrazit2, Part::Caption},     {52, f.Zobrazit, Part::Caption},
         {53, f.Zpt1, Part::Caption},          {54, f.Vped1, Part::Caption},
     };
+    // The export's, 55 to 60, came after those.
+    const TextTarget exportTargets[] = {
+        {55, f.Exportovatobrzek1, Part::Caption}, {56, f.ExportSizeText, Part::Message},
+        {57, f.ExportCancel, Part::Caption},      {58, f.ExportCancelledText, Part::Message},
+        {59, f.ExportFailedText, Part::Message},  {60, f.ExportBusyText, Part::Message},
+    };
     // The titles of the file dialogs.
     const std::pair<int, ui::FileDialog*> dialogs[] = {
         {11, &f.SaveDialog1}, {12, &f.OpenDialog1}, {15, &f.SaveDialog2}};
@@ -132,6 +139,9 @@ void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
                 f.AboutWindow->setWindowTitle(text);
         }
         for (const TextTarget& target : targets)
+            if (target.id == entry.id)
+                setPart(target, text);
+        for (const TextTarget& target : exportTargets)
             if (target.id == entry.id)
                 setPart(target, text);
         for (const auto& [id, dialog] : dialogs)
@@ -188,6 +198,7 @@ void TForm1::LoadLanguageFile(const QString& FileName) {
     const LanguageFileContent content = loadLanguageFile(path);
     applyTexts(*this, content.texts);
     SetHistoryTextDefaults(content.texts);
+    SetExportTextDefaults(content.texts);
     // The texts read before a bad line stay; the error ends the handler.
     if (content.error)
         std::rethrow_exception(content.error);
