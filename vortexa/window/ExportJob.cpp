@@ -6,8 +6,7 @@
 
 namespace vortexa {
 
-ExportJob::ExportJob(BatchOptions options, std::string bytes, QObject* parent)
-    : QObject(parent), output_(options.output) {
+ExportJob::ExportJob(BatchOptions options, std::string bytes, QObject* parent) : QObject(parent) {
     options.cancel = &cancel_;
     thread_ = std::thread([this, options = std::move(options), bytes = std::move(bytes)] {
         try {

@@ -37,8 +37,6 @@ public:
     // Asks the render to stop at its next line; a render that has already
     // written its file stays done.
     void cancel();
-    bool cancelling() const { return cancel_.load(); }
-    const std::string& output() const { return output_; }
 
 signals:
     void progressed(int percent);
@@ -52,7 +50,6 @@ private:
     void post(int percent, std::optional<Outcome> outcome, const std::string& message);
 
     std::atomic<bool> cancel_{false};
-    std::string output_;
     std::mutex mutex_; // guards the news below
     int percent_ = -1;
     int reported_ = -1;

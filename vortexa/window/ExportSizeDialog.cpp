@@ -11,7 +11,7 @@ namespace vortexa {
 
 namespace {
 
-constexpr int ClientWidth = 236;
+constexpr int ClientWidth = 212;
 constexpr int ClientHeight = 92;
 
 QSpinBox* sideBox(QWidget* parent, int left, int value) {
@@ -35,9 +35,9 @@ ExportSizeDialog::ExportSizeDialog(QWidget* parent, const QString& title, const 
     Times = ui::place(new QLabel(QStringLiteral("×"), this), 96, 32, 20, 22);
     Times->setAlignment(Qt::AlignCenter);
     Height = sideBox(this, 120, height);
-    OkButton = ui::place(new QPushButton(QStringLiteral("OK"), this), 50, 62, 75, 25);
+    OkButton = ui::place(new QPushButton(QStringLiteral("OK"), this), 44, 62, 75, 25);
     OkButton->setDefault(true);
-    CancelButton = ui::place(new QPushButton(cancel, this), 131, 62, 75, 25);
+    CancelButton = ui::place(new QPushButton(cancel, this), 125, 62, 75, 25);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     Width->setFocus();
