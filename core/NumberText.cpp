@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <utility>
 
 namespace core {
 
 namespace {
 std::atomic<char> g_separator{'.'};
+thread_local char t_separator = 0;
 
 struct Scientific {
     bool negative = false;
@@ -101,10 +103,13 @@ bool toLongDouble(const std::string& s, long double& out) {
 } // namespace
 
 char decimalSeparator() {
-    return g_separator.load();
+    return t_separator != 0 ? t_separator : g_separator.load();
 }
 void setDecimalSeparator(char separator) {
     g_separator.store(separator);
+}
+char setThreadDecimalSeparator(char separator) {
+    return std::exchange(t_separator, separator);
 }
 
 std::string formatGeneral(double value) {

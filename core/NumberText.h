@@ -11,6 +11,11 @@ namespace core {
 // explicitly by tests. '.' until set.
 char decimalSeparator();
 void setDecimalSeparator(char separator);
+// A separator of the calling thread's own, over the process-wide one (0: the
+// process-wide one again); returns the thread's previous one. A render on a
+// worker thread reads its texts with their own separator this way and leaves
+// the window's as it is.
+char setThreadDecimalSeparator(char separator);
 
 // The general format with 15 significant digits: rounded to 15 digits,
 // trailing zeros dropped; fixed notation for 0 and for magnitudes from 0.0001

@@ -253,6 +253,39 @@ vortexa_run() {
   check "the window shows the exported picture" \
     test "$(find_picture "$main" "$work/picture.bmp" vortexa-5-selected)" = "$origin"
 
+  # Export at another size (Soubor, Exportovat obrázek...): the size dialog
+  # takes 640 and 480, the save dialog a .png name; the file appears once the
+  # background render is done and equals vortexa-render's of the saved view.
+  keys "$main" alt+s e
+  local sizes
+  if sizes=$(wait_window "$pid" "$main" 10); then
+    focus "$sizes"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 640
+    xdotool key --clearmodifiers Tab
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 480
+    shot "$sizes" vortexa-5b-export-size >/dev/null
+    xdotool key --clearmodifiers Return
+    sleep 0.8
+    answer_dialog "$pid" "$main" "$work/large.png" vortexa-5c-export-file
+    check "Vortexa exports a PNG file in the background" wait_file "$work/large.png" 60
+    check "the export is a 640 x 480 PNG file" python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+sys.exit(not (data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:24]) == (640, 480)))
+' "$work/large.png"
+    if "$render" --size 640x480 "$work/view.vtx" "$work/large-expected.png" >/dev/null 2>&1; then
+      check "the export is vortexa-render's picture of the saved view" \
+        cmp -s "$work/large.png" "$work/large-expected.png"
+    else
+      fail "vortexa-render renders the saved view at 640 x 480"
+    fi
+    shot "$main" vortexa-5d-exported >/dev/null
+  else
+    fail "Vortexa shows the export's size dialog"
+  fi
+
   # Konec asks before closing; Enter answers Yes.
   keys "$main" alt+s k
   local box

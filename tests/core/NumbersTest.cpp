@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 
 using namespace core;
 
@@ -56,6 +57,23 @@ TEST(Real48, BytesFollowTheStoredLayout) {
     EXPECT_EQ(real48Bytes(0.0L), (std::array<std::uint8_t, 6>{}));
     for (long double v : {140.16L, -4.0L / 9, 1e-30L, 3.0e37L, 0.1L})
         EXPECT_EQ(real48FromBytes(real48Bytes(v)), storeReal48(v)) << double(v);
+}
+
+// A thread of its own separator reads and writes with it; the others, and
+// the thread itself once it gives it up, with the process's.
+TEST_F(CommaSeparator, AThreadsOwnSeparatorIsItsAlone) {
+    std::string own, others, after;
+    std::thread([&] {
+        EXPECT_EQ(setThreadDecimalSeparator('.'), 0);
+        own = formatGeneral(parseFloat("1.5"));
+        std::thread([&] { others = formatGeneral(1.5); }).join();
+        EXPECT_EQ(setThreadDecimalSeparator(0), '.');
+        after = formatGeneral(1.5);
+    }).join();
+    EXPECT_EQ(own, "1.5");
+    EXPECT_EQ(others, "1,5");
+    EXPECT_EQ(after, "1,5");
+    EXPECT_EQ(formatGeneral(1.5), "1,5");
 }
 
 TEST_F(CommaSeparator, GeneralFormat) {

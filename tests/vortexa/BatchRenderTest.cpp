@@ -12,6 +12,7 @@
 #include "PngWriter.h"
 
 #include "Bmp.h"
+#include "NumberText.h"
 #include "Real48.h"
 #include "Render.h"
 #include "RuntimeError.h"
@@ -24,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -283,6 +286,52 @@ TEST_F(BatchRender, AWriteThatFailsHalfWayLeavesNothing) {
         EXPECT_EQ(readFile(file(name)), "old picture");
         EXPECT_EQ(startup.names(), before) << "no temporary file left";
     }
+}
+
+// A cancel is heard before the first band, between bands and after the
+// last one: the old output stays and no temporary is left.
+TEST_F(BatchRender, ACancelledRenderLeavesNothing) {
+    writeFile(file("in.vtx"), parameterFile());
+    for (const char* name : {"out.png", "out.bmp"}) {
+        for (int bands : {0, 1, 3, 8}) { // done when the cancel comes; 8 is all of them
+            SCOPED_TRACE(std::string(name) + " after " + std::to_string(bands) + " bands");
+            writeFile(file(name), "old picture");
+            const QStringList before = startup.names();
+            std::atomic<bool> cancel{bands == 0};
+            vortexa::BatchOptions o;
+            o.input = file("in.vtx");
+            o.output = file(name);
+            o.width = o.height = 64;
+            o.bandRows = 8;
+            o.cancel = &cancel;
+            int done = 0;
+            EXPECT_THROW(vortexa::renderParameterFile(o,
+                                                      [&](int) {
+                                                          if (++done == bands)
+                                                              cancel = true;
+                                                      }),
+                         vortexa::RenderCancelled);
+            EXPECT_EQ(done, bands) << "no band painted after the cancel";
+            EXPECT_EQ(readFile(file(name)), "old picture");
+            EXPECT_EQ(startup.names(), before) << "no temporary file left";
+        }
+    }
+}
+
+// The render reads its texts with their own separator on its own thread:
+// the window's thread goes on with the process's meanwhile.
+TEST_F(BatchRender, TheRenderLeavesOtherThreadsTheirSeparator) {
+    std::string text = parameterFile();
+    std::replace(text.begin(), text.end(), ',', '.');
+    writeFile(file("points.vtx"), text);
+    vortexa::BatchOptions o;
+    o.input = file("points.vtx");
+    o.output = file("points.bmp");
+    std::vector<char> seen;
+    vortexa::renderParameterFile(
+        o, [&](int) { std::thread([&] { seen.push_back(core::decimalSeparator()); }).join(); });
+    EXPECT_EQ(seen, std::vector<char>{','});
+    EXPECT_EQ(core::decimalSeparator(), ',');
 }
 
 // The error a sink throws leaves the writer through the call that wrote,

@@ -236,7 +236,7 @@ TEST_F(Shell, EveryTextIdReachesItsTargets) {
         EXPECT_EQ(target(*form).toStdString(), "T" + std::to_string(id)) << "ID " << id;
 
     // Numbers outside the table, and 35, change nothing.
-    write("none.lng", crlf({"35", "x", "55", "y", "-1", "z", "1000", "w"}));
+    write("none.lng", crlf({"35", "x", "99", "y", "-1", "z", "1000", "w"}));
     form->LanguageFiles[4] = QStringLiteral("\\none.lng");
     form->Jazyk4Click();
     for (const auto& [id, target] : textTargets())

@@ -40,11 +40,12 @@ public:
 
 // Number texts come with the separator of the locale they were saved
 // under; the window reads them with its own. Here a text with a comma is
-// read with a comma, any other with a point.
+// read with a comma, any other with a point, on this thread alone: a render
+// on a worker thread must not change the separator of the window's texts.
 class SeparatorGuard {
 public:
-    SeparatorGuard() : saved_(core::decimalSeparator()) {}
-    ~SeparatorGuard() { core::setDecimalSeparator(saved_); }
+    SeparatorGuard() : saved_(core::setThreadDecimalSeparator(core::decimalSeparator())) {}
+    ~SeparatorGuard() { core::setThreadDecimalSeparator(saved_); }
     SeparatorGuard(const SeparatorGuard&) = delete;
     SeparatorGuard& operator=(const SeparatorGuard&) = delete;
 
@@ -53,7 +54,7 @@ private:
 };
 
 double readNumber(std::string_view text) {
-    core::setDecimalSeparator(text.find(',') != std::string_view::npos ? ',' : '.');
+    core::setThreadDecimalSeparator(text.find(',') != std::string_view::npos ? ',' : '.');
     return core::parseFloat(text);
 }
 
@@ -123,17 +124,22 @@ std::optional<PictureFormat> pictureFormatOf(std::string_view path) {
 
 namespace {
 
-// Errors name the file they concern.
+// Errors name the file they concern; lines held in memory may have no name.
+std::string named(const std::string& file, const std::string& message) {
+    return file.empty() ? message : file + ": " + message;
+}
+
 template <typename Step> auto about(const std::string& file, Step&& step) {
     try {
         return step();
     } catch (const core::RuntimeError& e) {
-        throw BatchError(file + ": " + e.what());
+        throw BatchError(named(file, e.what()));
     }
 }
 
-PictureFormat formatOf(const std::string& output) {
-    const std::optional<PictureFormat> format = pictureFormatOf(output);
+PictureFormat formatOf(const std::string& output, std::optional<PictureFormat> format = {}) {
+    if (!format)
+        format = pictureFormatOf(output);
     if (!format)
         throw BatchError(output + ": unknown picture format (the name must end in .bmp "
                                   "or .png)");
@@ -146,22 +152,27 @@ struct LoadedFile {
     ComputeValues fields;
 };
 
-LoadedFile loadParameterFile(const std::string& path) {
+// `name` names the lines in messages.
+LoadedFile loadParameters(const std::string& name, const core::TextReader& bytes) {
     LoadedFile f;
-    f.params = about(path, [&] {
-        core::TextReader reader = core::TextReader::open(path);
+    f.params = about(name, [&] {
+        core::TextReader reader = bytes;
         core::TextReader again = reader;
         FractalParams p = readParamFile(reader);
         while (again.position() < reader.position() && !again.eof())
             f.lines += again.readLine() + "\r\n";
         return p;
     });
-    f.fields = about(path, [&] { return readFields(f.params); });
+    f.fields = about(name, [&] { return readFields(f.params); });
     // Set lines are applied in order and a chosen set turns the others off:
     // the last chosen one wins.
     if (!f.params.mandelbrot && !f.params.julia && !f.params.newton)
-        throw BatchError(path + ": the file chooses no set to draw");
+        throw BatchError(named(name, "the file chooses no set to draw"));
     return f;
+}
+
+LoadedFile loadParameterFile(const std::string& path) {
+    return loadParameters(path, about(path, [&] { return core::TextReader::open(path); }));
 }
 
 // The Newton view of the file at the picture's size.
@@ -200,8 +211,14 @@ std::vector<PngText> pngTexts(const std::string& lines, int iterations) {
     return texts;
 }
 
+void stopIfCancelled(const BatchOptions& options) {
+    if (options.cancel && options.cancel->load(std::memory_order_relaxed))
+        throw RenderCancelled();
+}
+
 void writePicture(const BatchOptions& options, const std::string& output, PictureFormat format,
                   const Picture& picture, const std::function<void(int)>& progress) {
+    stopIfCancelled(options);
     const int width = picture.width, height = picture.height;
     const int savedThreads = setRenderThreads(options.threads);
     struct RestoreThreads {
@@ -227,14 +244,19 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
     const int bandRows = int(std::clamp<std::int64_t>(
         options.bandRows > 0 ? options.bandRows : BandPixels / width, 1, height));
     std::vector<core::Colour> band(std::size_t(bandRows) * std::size_t(width));
+    // A band of a large picture takes a while: a cancel is heard between its
+    // lines too.
+    const LineDone lineDone =
+        options.cancel ? LineDone([&](int) { stopIfCancelled(options); }) : LineDone();
     for (int done = 0; done < height; done += bandRows) {
+        stopIfCancelled(options);
         const int begin = png ? done : std::max(0, height - done - bandRows);
         const int end = png ? std::min(height, done + bandRows) : height - done;
         const PixelSink sink{band.data(), width, begin};
         if (picture.newton)
-            paintNewtonRows(picture.newtonPicture, begin, end, sink, {});
+            paintNewtonRows(picture.newtonPicture, begin, end, sink, lineDone);
         else
-            paintPlaneRows(picture.plane, begin, end, sink, {});
+            paintPlaneRows(picture.plane, begin, end, sink, lineDone);
         about(output, [&] {
             if (png) {
                 png->writeRows(band.data(), end - begin);
@@ -252,6 +274,7 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
     about(output, [&] {
         if (png)
             png->finish();
+        stopIfCancelled(options);
         file->commit();
     });
 }
@@ -277,7 +300,7 @@ std::string frameLines(const FractalParams& input, const PlaneView& plane, const
          {&input.xFrom, &input.xTo, &input.yFrom, &input.yTo, &input.centreX, &input.centreY,
           &input.sizeConstant, &input.juliaRe, &input.juliaIm})
         comma = comma || text->find(',') != std::string::npos;
-    core::setDecimalSeparator(comma ? ',' : '.');
+    core::setThreadDecimalSeparator(comma ? ',' : '.');
     FractalParams p = input;
     if (p.newton) {
         p.centreX = core::formatGeneral(newton.CentreX);
@@ -296,10 +319,11 @@ std::string frameLines(const FractalParams& input, const PlaneView& plane, const
 
 } // namespace
 
-void renderParameterFile(const BatchOptions& options, const std::function<void(int)>& progress) {
-    SeparatorGuard separator;
-    const PictureFormat format = formatOf(options.output);
-    const LoadedFile f = loadParameterFile(options.input);
+namespace {
+
+void renderLoaded(const BatchOptions& options, const LoadedFile& f,
+                  const std::function<void(int)>& progress) {
+    const PictureFormat format = formatOf(options.output, options.format);
     const FractalParams& params = f.params;
     const int width = options.width > 0 ? options.width : params.referenceWidth;
     const int height = options.height > 0 ? options.height : params.referenceHeight;
@@ -309,6 +333,22 @@ void renderParameterFile(const BatchOptions& options, const std::function<void(i
                                 maxIterations, options.palette);
     picture.texts = pngTexts(f.lines, options.iterations);
     writePicture(options, options.output, format, picture, progress);
+}
+
+} // namespace
+
+void renderParameterFile(const BatchOptions& options, const std::function<void(int)>& progress) {
+    SeparatorGuard separator;
+    formatOf(options.output, options.format); // before the file is read
+    renderLoaded(options, loadParameterFile(options.input), progress);
+}
+
+void renderParameterText(const BatchOptions& options, const std::string& bytes,
+                         const std::function<void(int)>& progress) {
+    SeparatorGuard separator;
+    formatOf(options.output, options.format);
+    renderLoaded(options, loadParameters(options.input, core::TextReader::fromBytes(bytes)),
+                 progress);
 }
 
 void renderZoomMovie(const ZoomOptions& zoom, const std::function<void(int)>& progress) {

@@ -21,8 +21,10 @@
 
 #include "Palette.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,18 @@ struct BatchOptions {
     int iterations = 0; // 0: the file's limit (1 to 500); else any limit above 0
     // The colouring of Mandelbrot and Julia pictures.
     Palette palette = Palette::Classic;
+    // None: the output name's extension chooses.
+    std::optional<PictureFormat> format;
+    // Read between bands and between the lines of a band; once it is set the
+    // render stops, its temporary goes and RenderCancelled comes out. Owned
+    // by the caller, one per render.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// A render stopped through BatchOptions::cancel: no output was written.
+class RenderCancelled : public std::runtime_error {
+public:
+    RenderCancelled() : std::runtime_error("the render was cancelled") {}
 };
 
 // Renders options.input into options.output; progress(percent) after every
@@ -53,6 +67,13 @@ struct BatchOptions {
 // for the format; floating-point faults of the render); an existing output
 // file is then left as it was.
 void renderParameterFile(const BatchOptions& options, const std::function<void(int)>& progress);
+
+// The same for a parameter file's bytes held in memory (a window's view):
+// the picture, and the file, are those renderParameterFile makes of a file
+// holding these bytes. options.input only names them in messages (empty:
+// the messages about them name nothing).
+void renderParameterText(const BatchOptions& options, const std::string& bytes,
+                         const std::function<void(int)>& progress);
 
 // A zoom movie: frames 0 .. frames - 1 whose view goes from the input's
 // (frame 0, its own picture) to the end file's (the last frame, the picture

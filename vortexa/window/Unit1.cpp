@@ -58,6 +58,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     CreateHistory();
     CreateWheel();
     CreatePalettes();
+    CreateExport();
     const QSize designSize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
     resize(designSize);
     setMinimumSize(designSize);
@@ -68,6 +69,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+    StopExport();
     // The focus moves while the controls go away; this window no longer listens.
     disconnect(qApp, nullptr, this, nullptr);
 }
@@ -410,9 +412,11 @@ bool TForm1::event(QEvent* e) {
 void TForm1::closeEvent(QCloseEvent* e) {
     bool canClose = false;
     ui::guarded(this, [&] { FormCloseQuery(canClose); });
-    if (canClose)
+    if (canClose) {
+        // No render goes on writing for a window that is gone.
+        StopExport();
         e->accept();
-    else
+    } else
         e->ignore();
 }
 

@@ -20,6 +20,7 @@
 //   Unit1Language.cpp    language registry and language files
 //   Unit1Files.cpp       parameter files and bitmap export
 //   Unit1Palette.cpp     the palette and the setting that keeps it
+//   Unit1Export.cpp      the picture exported at any size in the background
 //   Unit1View.cpp        About, link label, bar toggles
 
 #include "Canvas.h"
@@ -46,6 +47,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolButton;
@@ -60,7 +62,9 @@ namespace vortexa {
 
 struct PlaneView;
 struct NewtonView;
+struct FractalParams;
 struct LanguageText;
+class ExportJob;
 class TForm2;
 
 class TForm1 : public QMainWindow {
@@ -117,6 +121,9 @@ public:
     QAction* Vped1;         // Commands > Forward: the view gone back from (Alt+Right)
     QMenu* Npovda1;         // "Help"
     QAction* Oprogramu1;    // Help > About
+
+    // Made after the designed menus, in File after Save as BMP.
+    QAction* Exportovatobrzek1; // File > Export picture...: any size, PNG or BMP
 
     // ---- Tool bar -----------------------------------------------------------
     QWidget* Client;           // the client area below the menu bar
@@ -184,10 +191,19 @@ public:
     QLabel* Label20; // (48) the question before quitting
     QLabel* Label21; // (49) status after the default values
 
+    // ---- The export's (text ID); its menu item is 55 -------------------------
+    QLabel* ExportSizeText;      // (56) the size dialog's prompt
+    QPushButton* ExportCancel;   // (57) "Zrušit" on the status line: stops the export
+    QLabel* ExportCancelledText; // (58) status after a cancelled export
+    QLabel* ExportFailedText;    // (59) status after a failed export, before the reason
+    QLabel* ExportBusyText;      // (60) status: an export runs, no second one
+    QProgressBar* ExportGauge;   // on the status line beside ExportCancel: percent done
+
     // ---- File dialogs (titles from the language file) ----------------------
     ui::FileDialog SaveDialog1{true};  // save a parameter file (*.vtx)
     ui::FileDialog OpenDialog1{false}; // open a parameter file (*.vtx)
     ui::FileDialog SaveDialog2{true};  // export the picture (*.bmp)
+    ui::FileDialog SaveDialog3{true};  // export at any size (*.png, then *.bmp)
 
     // ---- State ------------------------------------------------------------
     bool LoadingFile = false;              // a parameter file is being opened: no resets
@@ -224,6 +240,9 @@ public:
     // The colouring of Mandelbrot and Julia pictures; the user's setting,
     // kept between runs, never in a parameter file.
     Palette ChosenPalette = Palette::Classic;
+    // The export running in the background (a child of the window); null
+    // when none runs.
+    ExportJob* Export = nullptr;
 
     // ---- Handlers: the window -----------------------------------------------
     void FormCreate();
@@ -243,6 +262,9 @@ public:
     // The file named on the command line, opened once the window is shown;
     // its errors show as Open's do.
     void OpenStartupFile(const QString& FileName);
+
+    void Exportovatobrzek1Click(); // File > Export picture...
+    void ExportCancelClick();      // the Cancel button beside the export gauge
 
     // ---- Handlers: Settings menu --------------------------------------------
     void Pocitat1Click(); // Settings > Compute at once
@@ -298,6 +320,8 @@ public:
     void SetHistoryTextDefaults(const std::vector<LanguageText>& texts);
     // The same for the Colours submenu and its items.
     void SetPaletteTextDefaults(const std::vector<LanguageText>& texts);
+    // The same for the export's texts (55 to 60).
+    void SetExportTextDefaults(const std::vector<LanguageText>& texts);
 
     // ---- Helpers shared by the handlers --------------------------------------
     // Writes a real into a box as its 15-digit number text.
@@ -312,6 +336,10 @@ public:
     static double ReadNumber(const QLineEdit* edit);
     // The status line's one text.
     void SetStatus(const QString& text);
+    // The view as Save writes it into a parameter file.
+    FractalParams ViewParams() const;
+    // Cancels a running export and waits for its thread (the window closes).
+    void StopExport();
     // Selects or clears a set's radio button as a parameter file or a
     // recorded view says (turning one on runs its click handler); clearing
     // the selected one leaves no set chosen, which the exclusive group would
@@ -338,12 +366,15 @@ private:
 
     void DrawSelectionFrame(QPoint First, QPoint Second, bool Inverting);
 
-    // Back, Forward and the wheel: made after the designed menus and bound.
+    // Back, Forward, the wheel and the export: made after the designed menus
+    // and bound.
     void CreateHistory();
     void CreateWheel();
     // The Colours submenu, checked as the user's setting says.
     void CreatePalettes();
     void CheckPalette();
+    void CreateExport();
+    void ShowExportBar(bool shown);
     // The view the Compute command has just drawn goes into the history,
     // unless the history itself is redrawing one of its views.
     void RecordView();

@@ -100,11 +100,7 @@ void TForm1::OpenParameterFile(const QString& FileName) {
         SpeedButton4Click();
 }
 
-void TForm1::Uloit1Click() {
-    if (CurrentFileName.isEmpty()) {
-        Uloitjako1Click();
-        return;
-    }
+FractalParams TForm1::ViewParams() const {
     FractalParams p;
     p.iterations = SpinEdit1->limit();
     p.juliaRe = text(Edit5);
@@ -121,7 +117,15 @@ void TForm1::Uloit1Click() {
     p.sizeConstant = text(Edit9);
     p.referenceWidth = ReferenceWidth;
     p.referenceHeight = ReferenceHeight;
-    core::saveFileAtomically(localPath(CurrentFileName), writeParamFile(p));
+    return p;
+}
+
+void TForm1::Uloit1Click() {
+    if (CurrentFileName.isEmpty()) {
+        Uloitjako1Click();
+        return;
+    }
+    core::saveFileAtomically(localPath(CurrentFileName), writeParamFile(ViewParams()));
     SetStatus(fileMessage(Label8, CurrentFileName, Label9));
 }
 
