@@ -3,11 +3,14 @@
 # program is installed into a fresh prefix, started by its launcher (so from
 # its data folder), driven with xdotool as a user would (keys, clicks, drags,
 # the real file dialogs) and checked by its files and its screen. Screenshots
-# stay in build/e2e/shots for the record.
-# Usage: scripts/e2e.sh   (builds what it needs in build/test)
+# stay in build/e2e/shots for the record; with --screenshots the README's
+# pictures in docs/screenshots are made again from this run's.
+# Usage: scripts/e2e.sh [--screenshots]   (builds what it needs in build/test)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+update_docs=false
+[ "${1:-}" = --screenshots ] && update_docs=true
 
 bash scripts/setup-deps.sh xvfb xdotool imagemagick x11-utils fonts-dejavu-core || exit 1
 
@@ -286,6 +289,17 @@ sys.exit(not (data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:
     fail "Vortexa shows the export's size dialog"
   fi
 
+  # A palette (Nastavení, Barvy, Oheň) recolours the view at once, as
+  # vortexa-render paints it with that palette; then the design's colours
+  # (Původní barvy) come back.
+  keys "$main" alt+t b o
+  if "$render" --palette fire "$work/view.vtx" "$work/fire.bmp" >/dev/null 2>&1; then
+    check "the fire palette recolours the view" shows "$main" "$work/fire.bmp" vortexa-7-fire-palette
+  else
+    fail "vortexa-render renders the saved view in the fire palette"
+  fi
+  keys "$main" alt+t b p
+
   # Konec asks before closing; Enter answers Yes.
   keys "$main" alt+s k
   local box
@@ -397,8 +411,21 @@ linoria_run() {
   check "Linoria closes with its quit button" wait_exit "$pid"
 }
 
+# The README's pictures: the window at start, in the fire palette, and
+# Linoria with a drawing; as 64-colour PNGs, which keeps them small.
+docs_pictures() {
+  local name from
+  mkdir -p "$root/docs/screenshots"
+  for name in vortexa:vortexa-1-start vortexa-palette:vortexa-7-fire-palette linoria:linoria-3-edited; do
+    from=$shots/${name#*:}.png
+    [ -f "$from" ] || { fail "the screenshot ${name#*:} for the README"; continue; }
+    convert "$from" -strip -colors 64 "PNG8:$root/docs/screenshots/${name%%:*}.png"
+  done
+}
+
 vortexa_run
 linoria_run
+$update_docs && docs_pictures
 echo "e2e: screenshots in $shots"
 echo "e2e: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
