@@ -50,9 +50,15 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+long systemWrite(int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+WriteCall writeCall = systemWrite;
+
 void writeAll(int fd, const char* p, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
+        const long n = writeCall(fd, p, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -202,6 +208,12 @@ void saveFileAtomically(const std::string& path, std::string_view bytes) {
     AtomicFile file(path);
     file.write(bytes.data(), bytes.size());
     file.commit();
+}
+
+WriteCall replaceWriteCall(WriteCall call) {
+    const WriteCall previous = writeCall;
+    writeCall = call ? call : systemWrite;
+    return previous;
 }
 
 bool fileExists(const std::string& path) {

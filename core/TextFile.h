@@ -71,6 +71,12 @@ private:
 // (AccessDenied, DiskWriteError, ...) and removes the temporary on failure.
 void saveFileAtomically(const std::string& path, std::string_view bytes);
 
+// The call through which every file above is written (::write). Tests put
+// in a file system that fills up, which no user can make on demand; returns
+// the call it replaces.
+using WriteCall = long (*)(int fd, const void* data, std::size_t size);
+WriteCall replaceWriteCall(WriteCall call);
+
 // For writers that produce their output piece by piece (large bitmaps): the
 // temporary is created at construction and renamed by commit(); destruction
 // without commit removes it.

@@ -7,6 +7,8 @@
 #include "RuntimeError.h"
 #include "TextFile.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -35,17 +37,25 @@ linoria::Document& original() {
     return doc;
 }
 
+// Past the end of the file the reader fills fresh entries, so a few bytes
+// may claim ten thousand of them. Every value of the file lies in the first
+// (values / 6) entries; the round trip keeps one fresh entry after those,
+// which checks all that the ten thousandth would, at a hundredth of the cost
+// (a full table's round trip is a unit test).
+int fileEntries(const std::string& bytes) {
+    const auto values = std::count(bytes.begin(), bytes.end(), '\r') +
+                        std::count(bytes.begin(), bytes.end(), '\n') + 1;
+    return int(std::min<std::ptrdiff_t>(values / 6 + 2, linoria::TableCapacity));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string originalBytes = linoria::writeProject(original());
 
-    // Kept between runs: a megabyte-sized drawing is costly to allocate.
-    static linoria::Document doc;
-    static linoria::Document reread;
-    doc = original();
-    core::TextReader reader =
-        core::TextReader::fromBytes(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    linoria::Document doc = original();
+    core::TextReader reader = core::TextReader::fromBytes(bytes);
     try {
         doc = linoria::readProject(reader);
     } catch (const core::InOutError& error) {
@@ -58,9 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    const int limit = fileEntries(bytes);
+    doc.LineCount = std::min(doc.LineCount, limit);
+    doc.EllipseCount = std::min(doc.EllipseCount, limit);
+    doc.CircleCount = std::min(doc.CircleCount, limit);
     const std::string saved = linoria::writeProject(doc);
     core::TextReader again = core::TextReader::fromBytes(saved);
-    reread = linoria::readProject(again);
-    check(linoria::writeProject(reread) == saved);
+    check(linoria::writeProject(linoria::readProject(again)) == saved);
     return 0;
 }

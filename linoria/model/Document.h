@@ -9,8 +9,8 @@
 
 #include <cassert>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <vector>
 
 namespace linoria {
 
@@ -43,20 +43,31 @@ struct CircleRecord {
     core::Real48 Radius, RadiusSquared;
 };
 
-// A table of TableCapacity entries numbered from 1 (storage on the heap: the
-// three tables together are over a megabyte).
+// A table of TableCapacity entries numbered from 1. Storage grows to the
+// highest entry ever written, so that an empty or small drawing is cheap to
+// make, open and copy (a full one is over a megabyte); a deque keeps every
+// reference to an entry valid while it grows. An entry never written reads
+// as a fresh record.
 template <class Record> class Table {
 public:
-    Table() : rows_(TableCapacity) {}
-    Record& operator[](int index) { return rows_[slot(index)]; }
-    const Record& operator[](int index) const { return rows_[slot(index)]; }
+    Record& operator[](int index) {
+        const std::size_t s = slot(index);
+        if (s >= rows_.size())
+            rows_.resize(s + 1);
+        return rows_[s];
+    }
+    const Record& operator[](int index) const {
+        static const Record fresh{};
+        const std::size_t s = slot(index);
+        return s < rows_.size() ? rows_[s] : fresh;
+    }
 
 private:
     static std::size_t slot(int index) {
         assert(index >= 1 && index <= TableCapacity);
         return std::size_t(index - 1);
     }
-    std::vector<Record> rows_;
+    std::deque<Record> rows_;
 };
 
 constexpr int MinTolerance = 0;

@@ -23,6 +23,7 @@ public:
     explicit ProjectReader(core::TextReader& in) : in_(in) {}
 
     std::int32_t integer() { return in_.readIntegerLine(); }
+    bool atEnd() const { return in_.eof(); }
 
     core::Real48 real() {
         const std::string token = in_.readTokenLine();
@@ -46,9 +47,12 @@ private:
     core::TextReader& in_;
 };
 
+// Past the end of the file every value reads as 0, which is what a fresh
+// entry already holds: a few bytes that claim thousands of entries cost
+// nothing to read.
 void readInto(ProjectReader& in, Document& doc) {
     doc.LineCount = in.count();
-    for (int i = 1; i <= doc.LineCount; ++i) {
+    for (int i = 1; i <= doc.LineCount && !in.atEnd(); ++i) {
         LineRecord& r = doc.Lines[i];
         r.X1 = in.integer();
         r.Y1 = in.integer();
@@ -59,7 +63,7 @@ void readInto(ProjectReader& in, Document& doc) {
         r.NormalSlope = in.real();
     }
     doc.EllipseCount = in.count();
-    for (int i = 1; i <= doc.EllipseCount; ++i) {
+    for (int i = 1; i <= doc.EllipseCount && !in.atEnd(); ++i) {
         EllipseRecord& r = doc.Ellipses[i];
         r.X1 = in.integer();
         r.Y1 = in.integer();
@@ -72,7 +76,7 @@ void readInto(ProjectReader& in, Document& doc) {
         r.ArcFactor = in.real();
     }
     doc.CircleCount = in.count();
-    for (int i = 1; i <= doc.CircleCount; ++i) {
+    for (int i = 1; i <= doc.CircleCount && !in.atEnd(); ++i) {
         CircleRecord& r = doc.Circles[i];
         r.X1 = in.integer();
         r.Y1 = in.integer();
@@ -117,7 +121,7 @@ std::string writeProject(const Document& doc) {
 
 Document readProject(core::TextReader& reader) {
     ProjectReader in(reader);
-    Document doc;
+    Document doc; // fresh entries: readInto relies on them
     readInto(in, doc);
     return doc;
 }

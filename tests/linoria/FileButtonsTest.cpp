@@ -286,22 +286,4 @@ TEST_F(FileButtons, FailedSaveKeepsTheOldFile) {
               QStringList{"taken.lnr"});
 }
 
-TEST_F(FileButtons, FailedSaveToReadOnlyFolderKeepsTheOldFile) {
-    const QString sub = path("locked");
-    ASSERT_TRUE(QDir().mkpath(sub));
-    writeFile(sub + "/old.lnr", "0\r\n0\r\n0\r\n");
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
-    if (QFile probe(sub + "/probe"); probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "this user may write into read-only folders";
-    }
-    chosen.push_back(sub + "/old.lnr");
-    form.Button6->click();
-    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "File access denied.");
-    EXPECT_EQ(readFile(sub + "/old.lnr"), "0\r\n0\r\n0\r\n");
-}
-
 } // namespace

@@ -186,6 +186,15 @@ TEST(ProjectFileRead, FullTablesAreAccepted) {
     EXPECT_EQ(doc.LineCount, linoria::TableCapacity);
     EXPECT_EQ(doc.EllipseCount, 0); // the values ran out inside the lines
     EXPECT_EQ(doc.CircleCount, 0);
+    // The two values after the count are the first line's X1 and Y1; every
+    // entry past the end of the file holds the zeros a read gives there.
+    const std::string zero = " 0.00000000000000E+0000";
+    const std::string expected =
+        crlf({"10000", "10000", "10000", "0", "0", "0", zero, zero}) +
+        repeat(crlf({"0", "0", "0", "0", "0", zero, zero}), linoria::TableCapacity - 1) +
+        crlf({"0", "0"});
+    // Not EXPECT_EQ: a diff of two 700 kB texts would take gigabytes.
+    EXPECT_TRUE(linoria::writeProject(doc) == expected);
 }
 
 TEST(ProjectFileRead, RefusedFilesChangeNothing) {

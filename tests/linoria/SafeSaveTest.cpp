@@ -1,7 +1,7 @@
-// Project saves that fail half-way, in the real window: a disk that fills up,
-// a folder that does not exist, a name taken by a folder. The old file stays
-// byte for byte, nothing is left behind, the error box names the failure,
-// the drawing is kept and the next save works.
+// Project saves that fail half-way, in the real window, against every fault
+// of SaveFaults.h. The old file stays byte for byte, nothing is left behind,
+// the error box names the failure, the drawing is kept and the next save
+// works.
 
 #include "DrawingWindow.h"
 #include "SaveFaults.h"
@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 using linoria::TForm1;
@@ -45,13 +44,14 @@ TEST_F(SafeSave, AFailedSaveKeepsTheOldFileAndTheNextSaveWorks) {
         SCOPED_TRACE(row.tag);
         QDir(folder.path()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder.path()));
-        chosen = {prepareSaveFault(row.fault, folder.path(), "lnr", "0\r\n0\r\n0\r\n")};
+        SaveFaultSetup setup(row.fault, folder.path(), "lnr", "0\r\n0\r\n0\r\n");
+        if (setup.skipped())
+            continue;
+        chosen = {setup.name()};
         const auto before = snapshot(folder.path());
         boxes.clear();
         {
-            std::optional<FileSizeLimit> limit;
-            if (row.fault == SaveFault::DiskFull)
-                limit.emplace(5);
+            const ArmedSaveFault armed(setup);
             form.Button6->click();
         }
         ASSERT_EQ(boxes.size(), 1u);

@@ -3,6 +3,7 @@
 // leaves a file behind.
 
 #include "RenderCommand.h"
+#include "SaveFaults.h"
 #include "StartupFile.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
@@ -389,6 +390,44 @@ TEST_F(CommandLine, ProgressOnATerminalOrOnDemand) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
         } else {
             EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+// An output that cannot be written, in either format: the old picture stays
+// byte for byte, no temporary file is left, the message names the failure,
+// and the next render writes where it can.
+TEST_F(CommandLine, AFailedWriteKeepsTheOldPictureAndTheNextRenderWorks) {
+    const std::string in = path("in.vtx");
+    writeFile(in, parameterFile());
+    const QString files = dir.path("files");
+    for (const char* extension : {"bmp", "png"}) {
+        for (const SaveFaultRow& row : SaveFaults) {
+            SCOPED_TRACE(std::string(extension) + ": " + row.tag);
+            QDir(files).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(files));
+            SaveFaultSetup setup(row.fault, files, extension, "old picture");
+            if (setup.skipped())
+                continue;
+            const std::string name = setup.name().toStdString();
+            // The folder in the way is found before the render starts.
+            std::string error =
+                row.fault == SaveFault::FolderInTheWay ? "is a directory" : row.message;
+            if (error.back() == '.')
+                error.pop_back();
+            const auto before = snapshot(files);
+            Outcome run;
+            {
+                const ArmedSaveFault armed(setup);
+                run = render({"--size=40x30", in, name});
+            }
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "vortexa-render: " + name + ": " + error + "\n");
+            EXPECT_EQ(snapshot(files), before) << "the folder is left as it was";
+
+            const std::string good = (files + "/good." + extension).toStdString();
+            EXPECT_EQ(render({"--size=40x30", in, good}).status, 0);
+            EXPECT_NE(readFile(good), "<missing>");
         }
     }
 }

@@ -1,8 +1,7 @@
 // Saves that fail half-way, in the real window: a parameter file saved (with
-// or without the dialog) and a bitmap exported into a disk that fills up, a
-// folder that does not exist, or a name taken by a folder. The old file stays
-// byte for byte, nothing is left behind, the error box names the failure, and
-// the next save works.
+// or without the dialog) and a bitmap exported, against every fault of
+// SaveFaults.h. The old file stays byte for byte, nothing is left behind, the
+// error box names the failure, and the next save works.
 
 #include "ExplorerWindow.h"
 #include "SaveFaults.h"
@@ -21,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace {
@@ -57,16 +55,15 @@ TEST_F(SafeSave, AFailedSaveKeepsTheOldFileAndTheNextSaveWorks) {
             SCOPED_TRACE(std::string(command.tag) + ": " + row.tag);
             QDir(files()).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(files()));
-            const QString name =
-                prepareSaveFault(row.fault, files(), command.extension, std::string(4096, 'o'));
-            aim(command, name);
+            SaveFaultSetup setup(row.fault, files(), command.extension, std::string(4096, 'o'));
+            if (setup.skipped())
+                continue;
+            aim(command, setup.name());
             const auto before = snapshot(files());
             const QString status = form->StatusBar1->text();
             boxes.clear();
             {
-                std::optional<FileSizeLimit> limit;
-                if (row.fault == SaveFault::DiskFull)
-                    limit.emplace(20);
+                const ArmedSaveFault armed(setup);
                 command.action->trigger();
             }
             ASSERT_EQ(boxes.size(), 1u);

@@ -2,31 +2,22 @@
 
 #include "BatchRender.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <new>
-#include <optional>
 #include <ostream>
 #include <stdexcept>
-#include <string_view>
 #include <system_error>
-#include <vector>
+#include <variant>
 
 namespace vortexa {
 
 namespace {
 
 constexpr const char* Program = "vortexa-render";
-// The header's file size field, as the renderer checks it too.
-constexpr std::uint64_t MaxBmpBytes = 0xFFFFFFFFull;
-constexpr std::uint64_t BmpHeaderBytes = 54;
-constexpr std::int64_t MaxZoomFrames = 1'000'000;
-constexpr int MaxFrameDigits = 20;
 
 constexpr const char* Help =
     "Usage: vortexa-render [OPTION]... INPUT.vtx OUTPUT.bmp\n"
@@ -81,11 +72,6 @@ constexpr const char* Help =
     "written), 2 wrong use, 130 stopped by Ctrl-C.\n"
     "See vortexa-render(1) for more.\n";
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void noteStopSignal(int signal) {
@@ -95,278 +81,6 @@ extern "C" void noteStopSignal(int signal) {
 struct Stopped {
     int signal;
 };
-
-// A frame name pattern with its one number conversion taken apart, "%%"
-// already turned into "%".
-struct FramePattern {
-    std::string before, after;
-    int width = 0; // zeros pad the number to this many digits
-};
-
-struct Arguments {
-    BatchOptions options;
-    std::optional<std::string> zoomTo;                 // the end file
-    std::optional<std::string> frameCount, frameRange; // as given
-    std::int64_t frames = 0, first = 0, last = 0;
-    FramePattern pattern;
-    bool help = false;
-    bool version = false;
-    bool progress = false;
-    bool quiet = false;
-    std::string sizeText; // as given, when given
-    std::int64_t width = 0, height = 0;
-};
-
-std::string inQuotes(std::string_view text) {
-    std::string quoted = "'";
-    quoted += text;
-    quoted += '\'';
-    return quoted;
-}
-
-// Decimal digits with an optional minus, nothing else; a number past 64 bits
-// reads as the extreme of its sign, so that it is refused as out of range.
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    if (text.empty())
-        return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (end != text.data() + text.size())
-        return std::nullopt;
-    if (ec == std::errc::result_out_of_range)
-        return text.front() == '-' ? INT64_MIN : INT64_MAX;
-    if (ec != std::errc())
-        return std::nullopt;
-    return value;
-}
-
-// The size's form here; its bounds once the output's format is known.
-void parseSize(std::string_view text, Arguments& a) {
-    const std::string bad = "bad size " + inQuotes(text);
-    const std::size_t x = text.find('x');
-    const std::optional<std::int64_t> width =
-        x == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(0, x));
-    const std::optional<std::int64_t> height =
-        x == std::string_view::npos ? std::nullopt : wholeNumber(text.substr(x + 1));
-    if (!width || !height)
-        throw UsageError(bad + " (expected WIDTHxHEIGHT, e.g. 1920x1080)");
-    if (*width < 1 || *height < 1)
-        throw UsageError(bad + ": each side must be at least 1 pixel");
-    a.sizeText = text;
-    a.width = *width;
-    a.height = *height;
-}
-
-void checkSize(const Arguments& a, PictureFormat format) {
-    if (a.sizeText.empty())
-        return;
-    const std::string bad = "bad size " + inQuotes(a.sizeText);
-    const std::string side = "each side at most " + std::to_string(MaxRenderSide) + " pixels";
-    if (a.width > MaxRenderSide || a.height > MaxRenderSide)
-        throw UsageError(bad + (format == PictureFormat::Bmp
-                                    ? ": too large for a BMP file (" + side + ")"
-                                    : ": too large (" + side + ")"));
-    const std::uint64_t rowBytes = (std::uint64_t(a.width) * 3 + 3) & ~std::uint64_t(3);
-    if (format == PictureFormat::Bmp &&
-        BmpHeaderBytes + rowBytes * std::uint64_t(a.height) > MaxBmpBytes)
-        throw UsageError(bad + ": too large for a BMP file (the file would pass 4 GiB)");
-}
-
-void parseThreads(std::string_view text, BatchOptions& o) {
-    const std::optional<std::int64_t> n = wholeNumber(text);
-    if (!n || *n < 1 || *n > MaxRenderThreads)
-        throw UsageError("bad thread count " + inQuotes(text) + " (expected 1 to " +
-                         std::to_string(MaxRenderThreads) + ")");
-    o.threads = int(*n);
-}
-
-void parseIterations(std::string_view text, BatchOptions& o) {
-    const std::optional<std::int64_t> n = wholeNumber(text);
-    if (!n || *n < 1 || *n > MaxRenderIterations)
-        throw UsageError("bad iteration count " + inQuotes(text) + " (expected 1 to " +
-                         std::to_string(MaxRenderIterations) + ")");
-    o.iterations = int(*n);
-}
-
-void parsePalette(std::string_view text, BatchOptions& o) {
-    const std::optional<Palette> palette = paletteNamed(text);
-    if (!palette) {
-        std::string names;
-        for (Palette p : Palettes)
-            names += std::string(names.empty() ? "" : ", ") + std::string(paletteName(p));
-        throw UsageError("unknown palette " + inQuotes(text) + " (expected " + names + ")");
-    }
-    o.palette = *palette;
-}
-
-void parseFrames(std::string_view text, Arguments& a) {
-    const std::optional<std::int64_t> n = wholeNumber(text);
-    if (!n || *n < 2 || *n > MaxZoomFrames)
-        throw UsageError("bad frame count " + inQuotes(text) + " (expected 2 to " +
-                         std::to_string(MaxZoomFrames) + ")");
-    a.frames = *n;
-}
-
-void parseFrameRange(std::string_view text, Arguments& a) {
-    const std::string bad = "bad frame range " + inQuotes(text);
-    const std::size_t colon = text.find(':');
-    std::optional<std::int64_t> first, last;
-    if (colon != std::string_view::npos) {
-        first = wholeNumber(text.substr(0, colon));
-        last = wholeNumber(text.substr(colon + 1));
-    }
-    if (!first || !last)
-        throw UsageError(bad + " (expected FIRST:LAST, e.g. 0:99)");
-    a.first = *first;
-    a.last = *last;
-    if (a.first > a.last)
-        throw UsageError(bad + ": the first frame comes after the last");
-    if (a.first < 0 || a.last >= a.frames)
-        throw UsageError(bad + ": the frames are 0 to " + std::to_string(a.frames - 1));
-}
-
-// One %d or %0Wd, and %% for a '%': anything else printf would read
-// differently, or not at all.
-FramePattern parseFramePattern(std::string_view text) {
-    const std::string bad = "bad frame name pattern " + inQuotes(text);
-    FramePattern pattern;
-    bool found = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::string& part = found ? pattern.after : pattern.before;
-        if (text[i] != '%') {
-            part += text[i];
-            continue;
-        }
-        if (i + 1 < text.size() && text[i + 1] == '%') {
-            part += '%';
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        int width = 0;
-        if (end < text.size() && text[end] == '0') {
-            const std::size_t digits = ++end;
-            while (end < text.size() && end - digits < 3 && text[end] >= '0' && text[end] <= '9')
-                width = width * 10 + (text[end++] - '0');
-            if (end == digits || width < 1 || width > MaxFrameDigits)
-                throw UsageError(bad + ": the zero padding of %0Wd must be 1 to " +
-                                 std::to_string(MaxFrameDigits) + " digits");
-        }
-        if (end == text.size() || text[end] != 'd')
-            throw UsageError(bad + ": '%' may only start %d, %0Wd or %%");
-        if (found)
-            throw UsageError(bad + ": expected one %d for the frame number, found more");
-        found = true;
-        pattern.width = width;
-        i = end;
-    }
-    if (!found)
-        throw UsageError(bad + ": expected one %d (or %05d) for the frame number");
-    return pattern;
-}
-
-std::string framePath(const FramePattern& pattern, std::int64_t frame) {
-    std::string number = std::to_string(frame);
-    if (number.size() < std::size_t(pattern.width))
-        number.insert(0, std::size_t(pattern.width) - number.size(), '0');
-    return pattern.before + number + pattern.after;
-}
-
-// Options may come before, between or after the file names, until "--".
-Arguments parseArguments(int argc, const char* const* argv) {
-    Arguments a;
-    std::vector<std::string> files;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!options || arg.size() < 2 || arg[0] != '-') {
-            files.emplace_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            options = false;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        std::optional<std::string_view> value;
-        if (equals != std::string_view::npos)
-            value = arg.substr(equals + 1);
-        if (name == "--size" || name == "--threads" || name == "--iterations" ||
-            name == "--zoom-to" || name == "--frames" || name == "--frame-range" ||
-            name == "--palette") {
-            if (!value) {
-                if (i + 1 == argc)
-                    throw UsageError("option " + std::string(name) + " needs a value");
-                value = argv[++i];
-            }
-            if (name == "--size")
-                parseSize(*value, a);
-            else if (name == "--threads")
-                parseThreads(*value, a.options);
-            else if (name == "--zoom-to")
-                a.zoomTo = *value;
-            else if (name == "--frames")
-                a.frameCount = *value;
-            else if (name == "--frame-range")
-                a.frameRange = *value;
-            else if (name == "--palette")
-                parsePalette(*value, a.options);
-            else
-                parseIterations(*value, a.options);
-            continue;
-        }
-        bool* flag = name == "--help"       ? &a.help
-                     : name == "--version"  ? &a.version
-                     : name == "--progress" ? &a.progress
-                     : name == "--quiet"    ? &a.quiet
-                                            : nullptr;
-        if (!flag)
-            throw UsageError("unknown option " + std::string(name));
-        if (value)
-            throw UsageError("option " + std::string(name) + " takes no value");
-        *flag = true;
-        // Whatever follows, the user asked for help or the version.
-        if (a.help || a.version)
-            return a;
-    }
-    constexpr const char* Expected = ": expected an input and an output file";
-    for (const std::string& file : files)
-        if (file.empty())
-            throw UsageError("empty file name");
-    if (files.empty())
-        throw UsageError(std::string("missing file operands") + Expected);
-    if (files.size() == 1)
-        throw UsageError("missing output file operand after " + inQuotes(files[0]) + Expected);
-    if (files.size() > 2)
-        throw UsageError("extra operand " + inQuotes(files[2]) + Expected);
-    std::string output = files[1];
-    if (a.zoomTo) {
-        if (a.zoomTo->empty())
-            throw UsageError("empty file name");
-        if (!a.frameCount)
-            throw UsageError("missing --frames N: a zoom movie needs its number of frames");
-        parseFrames(*a.frameCount, a);
-        a.last = a.frames - 1;
-        if (a.frameRange)
-            parseFrameRange(*a.frameRange, a);
-        a.pattern = parseFramePattern(files[1]);
-        output = framePath(a.pattern, 0);
-    } else if (a.frameCount || a.frameRange) {
-        throw UsageError(std::string("option ") + (a.frameCount ? "--frames" : "--frame-range") +
-                         " needs --zoom-to END.vtx");
-    }
-    const std::optional<PictureFormat> format = pictureFormatOf(output);
-    if (!format)
-        throw UsageError("unknown picture format of " + inQuotes(files[1]) +
-                         ": the name must end in .bmp or .png");
-    checkSize(a, *format);
-    a.options.input = files[0];
-    a.options.output = output;
-    a.options.width = int(a.width);
-    a.options.height = int(a.height);
-    return a;
-}
 
 std::string clockText(double seconds) {
     const long total = std::lround(seconds);
@@ -429,14 +143,13 @@ std::string progressText(int percent, double elapsedSeconds) {
 }
 
 int runBatchRender(int argc, const char* const* argv, const Console& console) {
-    Arguments a;
-    try {
-        a = parseArguments(argc, argv);
-    } catch (const UsageError& e) {
-        console.err << Program << ": " << e.what() << "\n"
+    auto parsed = parseRenderArguments(argc, argv);
+    if (const UsageError* wrong = std::get_if<UsageError>(&parsed)) {
+        console.err << Program << ": " << wrong->message << "\n"
                     << "Try '" << Program << " --help' for more information.\n";
         return 2;
     }
+    RenderArguments& a = std::get<RenderArguments>(parsed);
     if (a.help || a.version) {
         if (a.help)
             console.out << Help;

@@ -10,18 +10,12 @@
 // output stays as it was and no temporary file is left), 2 wrong use,
 // 128 + N stopped by signal N (see stopRendersOnSignals).
 
+#include "RenderArguments.h"
+
 #include <iosfwd>
 #include <string>
 
 namespace vortexa {
-
-// A picture side, as in the BMP header's 16-bit world, whatever the format;
-// a BMP picture must also keep its file under 4 GiB, the header's size
-// field. The iteration limit goes far beyond the window's 500 (deep views
-// of the plane sets); the renderers count in 32 bits with room to spare.
-constexpr int MaxRenderSide = 65535;
-constexpr int MaxRenderThreads = 1024;
-constexpr int MaxRenderIterations = 10'000'000;
 
 struct Console {
     std::ostream& out;          // --help and --version

@@ -1,0 +1,53 @@
+#pragma once
+// The arguments of `vortexa-render` taken apart, with nothing read, written
+// or allocated beyond the texts: a usage error is found before any file is
+// opened, and the parser can be run on any words at all (the fuzz target).
+
+#include "BatchRender.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace vortexa {
+
+// A picture side, as in the BMP header's 16-bit world, whatever the format;
+// a BMP picture must also keep its file under 4 GiB, the header's size
+// field. The iteration limit goes far beyond the window's 500 (deep views
+// of the plane sets); the renderers count in 32 bits with room to spare.
+constexpr int MaxRenderSide = 65535;
+constexpr int MaxRenderThreads = 1024;
+constexpr int MaxRenderIterations = 10'000'000;
+
+// A frame name pattern with its one number conversion taken apart, "%%"
+// already turned into "%".
+struct FramePattern {
+    std::string before, after;
+    int width = 0; // zeros pad the number to this many digits
+};
+
+// The name of frame `frame` of a zoom movie.
+std::string framePath(const FramePattern& pattern, std::int64_t frame);
+
+struct RenderArguments {
+    BatchOptions options;              // input, output (frame 0's for a movie), size, limits
+    std::optional<std::string> zoomTo; // the end file of a zoom movie
+    std::int64_t frames = 0, first = 0, last = 0;
+    FramePattern pattern;
+    bool help = false;
+    bool version = false;
+    bool progress = false;
+    bool quiet = false;
+};
+
+// What the user did wrong, in the words shown after "vortexa-render: ".
+struct UsageError {
+    std::string message;
+};
+
+// argv[0] is the program's name. With --help or --version the rest may be
+// anything: only that flag is set.
+std::variant<RenderArguments, UsageError> parseRenderArguments(int argc, const char* const* argv);
+
+} // namespace vortexa
