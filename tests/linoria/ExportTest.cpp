@@ -1,9 +1,8 @@
 // Exports from the "&Uložit" dialog through the real window: the type list,
 // the format a name gets, PNG as the canvas shows it, SVG and PDF as
-// vectors, and failed exports that keep the old file.
+// vectors. Failed exports are tried with the failed saves (SafeSaveTest.cpp).
 
 #include "DrawingWindow.h"
-#include "SaveFaults.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
 
@@ -306,32 +305,6 @@ TEST_F(Export, AnExportKeepsTheProjectNameAndTheDocument) {
     EXPECT_EQ(form.Editor.History.UndoSteps(), 1u);
     EXPECT_EQ(form.Editor.History.RedoSteps(), 0u);
     EXPECT_EQ(boxTexts(), std::vector<QString>{"File not found."});
-}
-
-// The same failures as a project save, with the same boxes: the old file
-// stays byte for byte and nothing is left behind.
-TEST_F(Export, AFailedExportKeepsTheOldFile) {
-    for (const char* extension : {"png", "svg", "pdf"}) {
-        for (const SaveFaultRow& row : SaveFaults) {
-            SCOPED_TRACE(std::string(extension) + ": " + row.tag);
-            QDir(folder.path()).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(folder.path()));
-            chosen = {ui::FileChoice(
-                prepareSaveFault(row.fault, folder.path(), extension, "old picture"), 0)};
-            const auto before = snapshot(folder.path());
-            boxes.clear();
-            {
-                std::optional<FileSizeLimit> limit;
-                if (row.fault == SaveFault::DiskFull)
-                    limit.emplace(5);
-                form.Button6->click();
-            }
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].kind, ui::BoxKind::Unhandled);
-            EXPECT_EQ(boxes[0].text, row.message);
-            EXPECT_EQ(snapshot(folder.path()), before) << "the folder is left as it was";
-        }
-    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-// Project saves that fail half-way, in the real window, against every fault
-// of SaveFaults.h. The old file stays byte for byte, nothing is left behind,
-// the error box names the failure, the drawing is kept and the next save
-// works.
+// Project saves and exports that fail half-way, in the real window, against
+// every fault of SaveFaults.h. The old file stays byte for byte, nothing is
+// left behind, the error box names the failure, the drawing is kept and the
+// next save works.
 
 #include "DrawingWindow.h"
 #include "SaveFaults.h"
@@ -40,31 +40,38 @@ protected:
 
 TEST_F(SafeSave, AFailedSaveKeepsTheOldFileAndTheNextSaveWorks) {
     const std::string drawing = linoria::writeProject(form.Editor.Doc);
-    for (const SaveFaultRow& row : SaveFaults) {
-        SCOPED_TRACE(row.tag);
-        QDir(folder.path()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder.path()));
-        SaveFaultSetup setup(row.fault, folder.path(), "lnr", "0\r\n0\r\n0\r\n");
-        if (setup.skipped())
-            continue;
-        chosen = {setup.name()};
-        const auto before = snapshot(folder.path());
-        boxes.clear();
-        {
-            const ArmedSaveFault armed(setup);
-            form.Button6->click();
-        }
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].kind, ui::BoxKind::Unhandled);
-        EXPECT_EQ(boxes[0].text, row.message);
-        EXPECT_EQ(snapshot(folder.path()), before) << "the folder is left as it was";
-        EXPECT_EQ(linoria::writeProject(form.Editor.Doc), drawing);
+    // The project, then each export format, by its typed extension.
+    for (const char* extension : {"lnr", "png", "svg", "pdf"}) {
+        for (const SaveFaultRow& row : SaveFaults) {
+            SCOPED_TRACE(std::string(extension) + ": " + row.tag);
+            QDir(folder.path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder.path()));
+            SaveFaultSetup setup(row.fault, folder.path(), extension, "0\r\n0\r\n0\r\n");
+            if (setup.skipped())
+                continue;
+            chosen = {setup.name()};
+            const auto before = snapshot(folder.path());
+            boxes.clear();
+            {
+                const ArmedSaveFault armed(setup);
+                form.Button6->click();
+            }
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].kind, ui::BoxKind::Unhandled);
+            EXPECT_EQ(boxes[0].text, row.message);
+            EXPECT_EQ(snapshot(folder.path()), before) << "the folder is left as it was";
+            EXPECT_EQ(linoria::writeProject(form.Editor.Doc), drawing);
 
-        boxes.clear();
-        chosen = {folder.path("good.lnr")};
-        form.Button6->click();
-        EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(folder.read("good.lnr"), drawing);
+            boxes.clear();
+            const QString good = QStringLiteral("good.") + extension;
+            chosen = {folder.path(good)};
+            form.Button6->click();
+            EXPECT_TRUE(boxes.empty());
+            if (extension == std::string("lnr"))
+                EXPECT_EQ(folder.read(good), drawing);
+            else
+                EXPECT_FALSE(folder.read(good).empty());
+        }
     }
 }
 

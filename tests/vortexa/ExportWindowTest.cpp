@@ -237,12 +237,13 @@ TEST_F(ExportWindow, AFailedWriteKeepsTheOldFileAndSaysWhy) {
         SCOPED_TRACE(row.tag);
         QDir(folder()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder()));
-        const QString name = prepareSaveFault(row.fault, folder(), "png", std::string(4096, 'o'));
+        SaveFaultSetup setup(row.fault, folder(), "png", std::string(4096, 'o'));
+        if (setup.skipped())
+            continue;
+        const QString name = setup.name();
         const auto before = snapshot(folder());
         {
-            std::optional<FileSizeLimit> limit;
-            if (row.fault == SaveFault::DiskFull)
-                limit.emplace(20);
+            const ArmedSaveFault armed(setup);
             exportAs(name, 64, 48);
             finish();
         }
