@@ -2,6 +2,7 @@
 
 #include "Handler.h"
 #include "ImageWidget.h"
+#include "Language.h"
 #include "LinkLabel.h"
 #include "Navigation.h"
 #include "NumberText.h"
@@ -59,6 +60,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     CreateWheel();
     CreatePalettes();
     CreateExport();
+    SetLaterTextDefaults({});
     const QSize designSize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
     resize(designSize);
     setMinimumSize(designSize);

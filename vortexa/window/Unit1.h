@@ -315,13 +315,10 @@ public:
     // ---- Languages ----------------------------------------------------------
     void ReadLanguageRegistry(); // the registry step of FormCreate
     void LoadLanguageFile(const QString& FileName);
-    // Back and Forward in the language of the file just loaded, for a file
-    // written before they existed.
-    void SetHistoryTextDefaults(const std::vector<LanguageText>& texts);
-    // The same for the Colours submenu and its items.
-    void SetPaletteTextDefaults(const std::vector<LanguageText>& texts);
-    // The same for the export's texts (55 to 60).
-    void SetExportTextDefaults(const std::vector<LanguageText>& texts);
+    // The items added after the original texts (Back, Forward, the export,
+    // the Colours submenu) in the language of the file just loaded, for a
+    // file that does not name them; with no texts, the design's Czech.
+    void SetLaterTextDefaults(const std::vector<LanguageText>& texts);
 
     // ---- Helpers shared by the handlers --------------------------------------
     // Writes a real into a box as its 15-digit number text.

@@ -28,33 +28,7 @@ namespace vortexa {
 
 namespace {
 
-// Text IDs after the 0..54 of the language files before the export.
-constexpr int MenuTextId = 55;
-constexpr int SizeTextId = 56;
-constexpr int CancelTextId = 57;
-constexpr int CancelledTextId = 58;
-constexpr int FailedTextId = 59;
-constexpr int BusyTextId = 60;
-
-struct DefaultText {
-    int id;
-    const char* czech;
-    const char* english;
-};
-
-// For a language file that does not name them: Czech where the File menu is
-// still the design's Czech one, English for any other.
-const char* const CzechFile = "&Soubor";
-const DefaultText DefaultTexts[] = {
-    {MenuTextId, "&Exportovat obrázek...", "&Export picture..."},
-    {SizeTextId, "Velikost obrázku v pixelech:", "Picture size in pixels:"},
-    {CancelTextId, "Zrušit", "Cancel"},
-    {CancelledTextId, "Export zrušen, nic nebylo uloženo.", "Export cancelled; nothing was saved."},
-    {FailedTextId, "Export se nezdařil, nic nebylo uloženo:", "Export failed; nothing was saved:"},
-    {BusyTextId, "Export už běží. Počkejte na jeho konec, nebo jej zrušte.",
-     "An export is already running. Wait for it to end or cancel it."},
-};
-
+// Their texts are set with the other later texts (Unit1Language.cpp).
 constexpr int GaugeWidth = 120;
 constexpr int CancelWidth = 64;
 // The status line is 19 pixels high, its sunken frame one of them each side.
@@ -85,20 +59,20 @@ QString savedMessage(const TForm1& f, const QString& path) {
 
 void TForm1::CreateExport() {
     const QList<QAction*> items = Soubor1->actions();
-    Exportovatobrzek1 = new QAction(QString::fromUtf8(DefaultTexts[0].czech), Soubor1);
+    Exportovatobrzek1 = new QAction(Soubor1);
     Exportovatobrzek1->setShortcutContext(Qt::WindowShortcut);
     Soubor1->insertAction(items.value(items.indexOf(UloitjakoBMP1) + 1), Exportovatobrzek1);
     ui::connectGuarded(Exportovatobrzek1, ui::MenuChosen, this, &TForm1::Exportovatobrzek1Click);
 
-    auto message = [this](int id) {
-        auto* l = new QLabel(QString::fromUtf8(DefaultTexts[id - MenuTextId].czech), Client);
+    auto message = [this] {
+        auto* l = new QLabel(Client);
         l->hide();
         return l;
     };
-    ExportSizeText = message(SizeTextId);
-    ExportCancelledText = message(CancelledTextId);
-    ExportFailedText = message(FailedTextId);
-    ExportBusyText = message(BusyTextId);
+    ExportSizeText = message();
+    ExportCancelledText = message();
+    ExportFailedText = message();
+    ExportBusyText = message();
 
     // At the status line's right end, over its text; it keeps its place
     // through every resize.
@@ -113,8 +87,7 @@ void TForm1::CreateExport() {
     ExportGauge->setAlignment(Qt::AlignCenter);
     ExportGauge->setFixedSize(GaugeWidth, BarControlHeight);
     bar->addWidget(ExportGauge);
-    ExportCancel = new QPushButton(QString::fromUtf8(DefaultTexts[CancelTextId - MenuTextId].czech),
-                                   StatusBar1);
+    ExportCancel = new QPushButton(StatusBar1);
     ExportCancel->setFixedSize(CancelWidth, BarControlHeight);
     ExportCancel->setFocusPolicy(Qt::NoFocus); // a click leaves the focus where it was
     bar->addWidget(ExportCancel);
@@ -194,28 +167,6 @@ void TForm1::StopExport() {
     delete Export; // cancels and waits; its news die with it
     Export = nullptr;
     ShowExportBar(false);
-}
-
-void TForm1::SetExportTextDefaults(const std::vector<LanguageText>& texts) {
-    const bool czech = Soubor1->title() == QString::fromUtf8(CzechFile);
-    const std::pair<int, QObject*> targets[] = {
-        {MenuTextId, Exportovatobrzek1},  {SizeTextId, ExportSizeText},
-        {CancelTextId, ExportCancel},     {CancelledTextId, ExportCancelledText},
-        {FailedTextId, ExportFailedText}, {BusyTextId, ExportBusyText},
-    };
-    for (const auto& [id, target] : targets) {
-        if (std::any_of(texts.begin(), texts.end(),
-                        [id](const LanguageText& t) { return t.id == id; }))
-            continue;
-        const DefaultText& d = DefaultTexts[id - MenuTextId];
-        const QString text = QString::fromUtf8(czech ? d.czech : d.english);
-        if (auto* item = qobject_cast<QAction*>(target))
-            item->setText(text);
-        else if (auto* button = qobject_cast<QPushButton*>(target))
-            button->setText(text);
-        else
-            static_cast<QLabel*>(target)->setText(text);
-    }
 }
 
 } // namespace vortexa

@@ -16,17 +16,6 @@ namespace vortexa {
 
 namespace {
 
-// Text IDs of the two items, after the 0..52 of the original language files.
-constexpr int BackTextId = 53;
-constexpr int ForwardTextId = 54;
-// Their texts for a language file that does not name them: Czech where the
-// Commands menu is still the design's Czech one, English for any other.
-const char* const CzechCommands = "&Příkazy";
-const char* const CzechBack = "Zpět";
-const char* const CzechForward = "Vpřed";
-const char* const EnglishBack = "Back";
-const char* const EnglishForward = "Forward";
-
 // The boxes that hold a view, Edit1..Edit9 in order.
 std::array<QLineEdit*, 9> viewBoxes(const TForm1& f) {
     return {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9};
@@ -58,15 +47,16 @@ private:
 } // namespace
 
 void TForm1::CreateHistory() {
-    auto item = [this](const char* caption, Qt::Key key) {
-        QAction* a = Pkazy1->addAction(QString::fromUtf8(caption));
+    // Their texts are set with the other later texts (Unit1Language.cpp).
+    auto item = [this](Qt::Key key) {
+        QAction* a = Pkazy1->addAction(QString());
         a->setShortcut(QKeySequence(Qt::ALT | key));
         a->setShortcutContext(Qt::WindowShortcut);
         return a;
     };
     Pkazy1->addSeparator();
-    Zpt1 = item(CzechBack, Qt::Key_Left);
-    Vped1 = item(CzechForward, Qt::Key_Right);
+    Zpt1 = item(Qt::Key_Left);
+    Vped1 = item(Qt::Key_Right);
     ui::connectGuarded(Zpt1, &QAction::triggered, this, &TForm1::Zpt1Click);
     ui::connectGuarded(Vped1, &QAction::triggered, this, &TForm1::Vped1Click);
     EnableHistoryItems();
@@ -124,18 +114,6 @@ void TForm1::ShowView(const ViewRecord& view) {
 void TForm1::EnableHistoryItems() {
     Zpt1->setEnabled(History.canGoBack());
     Vped1->setEnabled(History.canGoForward());
-}
-
-void TForm1::SetHistoryTextDefaults(const std::vector<LanguageText>& texts) {
-    auto named = [&texts](int id) {
-        return std::any_of(texts.begin(), texts.end(),
-                           [id](const LanguageText& t) { return t.id == id; });
-    };
-    const bool czech = Pkazy1->title() == QString::fromUtf8(CzechCommands);
-    if (!named(BackTextId))
-        Zpt1->setText(QString::fromUtf8(czech ? CzechBack : EnglishBack));
-    if (!named(ForwardTextId))
-        Vped1->setText(QString::fromUtf8(czech ? CzechForward : EnglishForward));
 }
 
 } // namespace vortexa

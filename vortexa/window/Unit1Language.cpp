@@ -19,7 +19,9 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace vortexa {
 
@@ -75,6 +77,63 @@ void setCaption(QObject* control, const QString& text) {
     }
 }
 
+// The texts of the items added after the original 0..52. A language file
+// written before an item existed does not name it: the item then takes its
+// Czech text while the menu that holds it still has its design's Czech
+// caption, else its English one.
+struct LaterText {
+    TextTarget target;
+    const QMenu* menu;
+    const char* czechMenu;
+    const char* czech;
+    const char* english;
+};
+
+std::vector<LaterText> laterTexts(const TForm1& f) {
+    const char* const commands = "&Příkazy";
+    const char* const file = "&Soubor";
+    const char* const settings = "Nas&tavení";
+    return {
+        {{53, f.Zpt1, Part::Caption}, f.Pkazy1, commands, "Zpět", "Back"},
+        {{54, f.Vped1, Part::Caption}, f.Pkazy1, commands, "Vpřed", "Forward"},
+        {{55, f.Exportovatobrzek1, Part::Caption},
+         f.Soubor1,
+         file,
+         "&Exportovat obrázek...",
+         "&Export picture..."},
+        {{56, f.ExportSizeText, Part::Message},
+         f.Soubor1,
+         file,
+         "Velikost obrázku v pixelech:",
+         "Picture size in pixels:"},
+        {{57, f.ExportCancel, Part::Caption}, f.Soubor1, file, "Zrušit", "Cancel"},
+        {{58, f.ExportCancelledText, Part::Message},
+         f.Soubor1,
+         file,
+         "Export zrušen, nic nebylo uloženo.",
+         "Export cancelled; nothing was saved."},
+        {{59, f.ExportFailedText, Part::Message},
+         f.Soubor1,
+         file,
+         "Export se nezdařil, nic nebylo uloženo:",
+         "Export failed; nothing was saved:"},
+        {{60, f.ExportBusyText, Part::Message},
+         f.Soubor1,
+         file,
+         "Export už běží. Počkejte na jeho konec, nebo jej zrušte.",
+         "An export is already running. Wait for it to end or cancel it."},
+        {{61, f.Barvy, Part::Caption}, f.Nastaven1, settings, "&Barvy", "C&olours"},
+        {{62, f.Barvy1, Part::Caption},
+         f.Nastaven1,
+         settings,
+         "&Původní barvy",
+         "&Original colours"},
+        {{63, f.Barvy2, Part::Caption}, f.Nastaven1, settings, "&Oheň", "&Fire"},
+        {{64, f.Barvy3, Part::Caption}, f.Nastaven1, settings, "O&ceán", "O&cean"},
+        {{65, f.Barvy4, Part::Caption}, f.Nastaven1, settings, "&Duha", "&Rainbow"},
+    };
+}
+
 void setPart(const TextTarget& target, const QString& text) {
     switch (target.part) {
     case Part::Caption:
@@ -94,74 +153,35 @@ void setPart(const TextTarget& target, const QString& text) {
 // wins; IDs that no target names (35, and every number outside 0 to 65 but
 // 70) change nothing.
 void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
-    // Text IDs 1..65 but 35 and the part of the control each one sets; 53
-    // and up came after the original 0..52.
+    // Text IDs 1..52 but 35 and the part of the control each one sets; the
+    // later ones are laterTexts'.
     const TextTarget targets[] = {
-        {1, f.Soubor1, Part::Caption},
-        {2, f.Konec1, Part::Caption},
-        {3, f.Nastaven1, Part::Caption},
-        {4, f.Jazyk, Part::Caption},
-        {5, f.Npovda1, Part::Caption},
-        {6, f.Oprogramu1, Part::Caption},
-        {7, f.SpeedButton9, Part::Hint},
-        {8, f.Uloit1, Part::Caption},
-        {9, f.Uloitjako1, Part::Caption},
-        {10, f.Otevt1, Part::Caption},
-        {12, f.SpeedButton1, Part::Hint},
-        {13, f.SpeedButton2, Part::Hint},
-        {14, f.UloitjakoBMP1, Part::Caption},
-        {15, f.SpeedButton3, Part::Hint},
-        {16, f.GroupBox1, Part::Caption},
-        {17, f.RadioButton1, Part::Caption},
-        {18, f.RadioButton2, Part::Caption},
-        {19, f.GroupBox2, Part::Caption},
-        {20, f.GroupBox3, Part::Caption},
-        {21, f.Label1, Part::Caption},
-        {22, f.Label2, Part::Caption},
-        {23, f.Label3, Part::Caption},
-        {24, f.Label4, Part::Caption},
-        {25, f.SpeedButton4, Part::Hint},
-        {26, f.Label5, Part::Message},
-        {27, f.GroupBox4, Part::Caption},
-        {28, f.Pocitat1, Part::Caption},
-        {29, f.RadioButton3, Part::Caption},
-        {30, f.Label8, Part::Message},
-        {31, f.Label9, Part::Message},
-        {32, f.Label10, Part::Message},
-        {33, f.Label11, Part::Message},
-        {34, f.Label13, Part::Message},
-        {36, f.Pkazy1, Part::Caption},
-        {37, f.Vpoet1, Part::Caption},
-        {38, f.Pvodn1, Part::Caption},
-        {39, f.SpeedButton5, Part::Hint},
-        {40, f.SpeedButton8, Part::Hint},
-        {41, f.Zoom1, Part::Caption},
-        {41, f.SpeedButton6, Part::Hint},
-        {42, f.Zoom2, Part::Caption},
-        {42, f.SpeedButton7, Part::Hint},
-        {43, f.Label15, Part::Message},
-        {44, f.GroupBox5, Part::Caption},
-        {45, f.GroupBox6, Part::Caption},
-        {46, f.Label18, Part::Message},
-        {47, f.Label19, Part::Message},
-        {48, f.Label20, Part::Message},
-        {49, f.Label21, Part::Message},
-        {50, f.Zobrazit1, Part::Caption},
-        {51, f.Zobrazit2, Part::Caption},
-        {52, f.Zobrazit, Part::Caption},
-        {53, f.Zpt1, Part::Caption},
-        {54, f.Vped1, Part::Caption},
-        {55, f.Exportovatobrzek1, Part::Caption},
-        {56, f.ExportSizeText, Part::Message},
-        {57, f.ExportCancel, Part::Caption},
-        {58, f.ExportCancelledText, Part::Message},
-        {59, f.ExportFailedText, Part::Message},
-        {60, f.ExportBusyText, Part::Message},
-        {61, f.Barvy, Part::Caption},
-        {62, f.Barvy1, Part::Caption},
-        {63, f.Barvy2, Part::Caption},
-        {64, f.Barvy3, Part::Caption},
-        {65, f.Barvy4, Part::Caption},
+        {1, f.Soubor1, Part::Caption},        {2, f.Konec1, Part::Caption},
+        {3, f.Nastaven1, Part::Caption},      {4, f.Jazyk, Part::Caption},
+        {5, f.Npovda1, Part::Caption},        {6, f.Oprogramu1, Part::Caption},
+        {7, f.SpeedButton9, Part::Hint},      {8, f.Uloit1, Part::Caption},
+        {9, f.Uloitjako1, Part::Caption},     {10, f.Otevt1, Part::Caption},
+        {12, f.SpeedButton1, Part::Hint},     {13, f.SpeedButton2, Part::Hint},
+        {14, f.UloitjakoBMP1, Part::Caption}, {15, f.SpeedButton3, Part::Hint},
+        {16, f.GroupBox1, Part::Caption},     {17, f.RadioButton1, Part::Caption},
+        {18, f.RadioButton2, Part::Caption},  {19, f.GroupBox2, Part::Caption},
+        {20, f.GroupBox3, Part::Caption},     {21, f.Label1, Part::Caption},
+        {22, f.Label2, Part::Caption},        {23, f.Label3, Part::Caption},
+        {24, f.Label4, Part::Caption},        {25, f.SpeedButton4, Part::Hint},
+        {26, f.Label5, Part::Message},        {27, f.GroupBox4, Part::Caption},
+        {28, f.Pocitat1, Part::Caption},      {29, f.RadioButton3, Part::Caption},
+        {30, f.Label8, Part::Message},        {31, f.Label9, Part::Message},
+        {32, f.Label10, Part::Message},       {33, f.Label11, Part::Message},
+        {34, f.Label13, Part::Message},       {36, f.Pkazy1, Part::Caption},
+        {37, f.Vpoet1, Part::Caption},        {38, f.Pvodn1, Part::Caption},
+        {39, f.SpeedButton5, Part::Hint},     {40, f.SpeedButton8, Part::Hint},
+        {41, f.Zoom1, Part::Caption},         {41, f.SpeedButton6, Part::Hint},
+        {42, f.Zoom2, Part::Caption},         {42, f.SpeedButton7, Part::Hint},
+        {43, f.Label15, Part::Message},       {44, f.GroupBox5, Part::Caption},
+        {45, f.GroupBox6, Part::Caption},     {46, f.Label18, Part::Message},
+        {47, f.Label19, Part::Message},       {48, f.Label20, Part::Message},
+        {49, f.Label21, Part::Message},       {50, f.Zobrazit1, Part::Caption},
+        {51, f.Zobrazit2, Part::Caption},     {52, f.Zobrazit, Part::Caption},
     };
     // The titles of the file dialogs.
     const std::pair<int, ui::FileDialog*> dialogs[] = {
@@ -185,6 +205,9 @@ void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
         for (const TextTarget& target : targets)
             if (target.id == entry.id)
                 setPart(target, text);
+        for (const LaterText& later : laterTexts(f))
+            if (later.target.id == entry.id)
+                setPart(later.target, text);
         for (const auto& [id, dialog] : dialogs)
             if (id == entry.id)
                 dialog->Title = text;
@@ -240,13 +263,21 @@ void TForm1::LoadLanguageFile(const QString& FileName) {
     }
     const LanguageFileContent content = loadLanguageFile(path);
     applyTexts(*this, content.texts);
-    SetHistoryTextDefaults(content.texts);
-    SetPaletteTextDefaults(content.texts);
-    SetExportTextDefaults(content.texts);
+    SetLaterTextDefaults(content.texts);
     // The texts read before a bad line stay; the error ends the handler.
     if (content.error)
         std::rethrow_exception(content.error);
     SetStatus(Label10->text());
+}
+
+void TForm1::SetLaterTextDefaults(const std::vector<LanguageText>& texts) {
+    for (const LaterText& later : laterTexts(*this)) {
+        if (std::any_of(texts.begin(), texts.end(),
+                        [&](const LanguageText& t) { return t.id == later.target.id; }))
+            continue;
+        const bool czech = later.menu->title() == QString::fromUtf8(later.czechMenu);
+        setPart(later.target, QString::fromUtf8(czech ? later.czech : later.english));
+    }
 }
 
 void TForm1::Jazyk1Click() {
