@@ -289,11 +289,12 @@ sys.exit(not (data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:
     fail "Vortexa shows the export's size dialog"
   fi
 
-  # A palette (Nastavení, Barvy, Oheň) recolours the view at once, as
-  # vortexa-render paints it with that palette; then the design's colours
-  # (Původní barvy) come back.
+  # Back to the start-up view (Příkazy, Původní hodnoty); a palette
+  # (Nastavení, Barvy, Oheň) recolours it at once, as vortexa-render paints
+  # it with that palette; then the design's colours (Původní barvy) come back.
+  keys "$main" alt+p p
   keys "$main" alt+t b o
-  if "$render" --palette fire "$work/view.vtx" "$work/fire.bmp" >/dev/null 2>&1; then
+  if "$render" --palette fire "$work/defaults.vtx" "$work/fire.bmp" >/dev/null 2>&1; then
     check "the fire palette recolours the view" shows "$main" "$work/fire.bmp" vortexa-7-fire-palette
   else
     fail "vortexa-render renders the saved view in the fire palette"
