@@ -32,22 +32,24 @@ const std::array<char32_t, 128>& upperHalf() {
     return table;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
+// Writes cp as UTF-8 at out; returns the end.
+char* putUtf8(char* out, char32_t cp) {
     if (cp < 0x80) {
-        out.push_back(char(cp));
+        *out++ = char(cp);
     } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
+        *out++ = char(0xC0 | (cp >> 6));
+        *out++ = char(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
+        *out++ = char(0xE0 | (cp >> 12));
+        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = char(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
+        *out++ = char(0xF0 | (cp >> 18));
+        *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = char(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 // Decodes one UTF-8 sequence at s[i]; returns its length or 0 when invalid.
@@ -84,6 +86,10 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
 bool isValidUtf8(std::string_view bytes) {
     char32_t cp = 0;
     for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t n = decodeUtf8(bytes, i, cp);
         if (n == 0)
             return false;
@@ -95,16 +101,18 @@ bool isValidUtf8(std::string_view bytes) {
 std::string decodeAnsi(std::string_view bytes) {
     if (isValidUtf8(bytes))
         return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    // Every code page byte takes at most three UTF-8 bytes.
+    std::string out(bytes.size() * 3, '\0');
+    char* o = out.data();
     const auto& table = upperHalf();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80)
-            out.push_back(c);
+            *o++ = c;
         else
-            appendUtf8(out, table[b - 0x80] ? table[b - 0x80] : U'\uFFFD');
+            o = putUtf8(o, table[b - 0x80] ? table[b - 0x80] : U'\uFFFD');
     }
+    out.resize(std::size_t(o - out.data()));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "RuntimeError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -17,44 +18,61 @@ thread_local char t_separator = 0;
 
 struct Scientific {
     bool negative = false;
-    std::string digits; // 15 significant digits
-    int exponent = 0;   // decimal exponent of the first digit
+    char digits[15];  // 15 significant digits
+    int exponent = 0; // decimal exponent of the first digit
 };
 
 // The value rounded to 15 significant digits.
 Scientific toScientific15(double value) {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    std::string s(buf, res.ptr);
+    const char* i = buf;
     Scientific out;
-    std::size_t i = 0;
-    if (s[i] == '-') {
+    if (*i == '-') {
         out.negative = true;
         ++i;
     }
-    out.digits.push_back(s[i++]);
-    if (s[i] == '.')
-        ++i;
-    while (i < s.size() && s[i] != 'e')
-        out.digits.push_back(s[i++]);
-    out.exponent = std::atoi(s.c_str() + i + 1);
+    out.digits[0] = *i++;
+    ++i; // the point
+    std::copy(i, i + 14, out.digits + 1);
+    i += 15; // the digits and 'e'
+    std::from_chars(*i == '+' ? i + 1 : i, res.ptr, out.exponent);
     return out;
 }
 
+// A number text rewritten with '.' as the separator and NUL-terminated for
+// the C library; on the stack unless the text is long.
+class Normalized {
+public:
+    explicit Normalized(std::size_t capacity)
+        : text_(capacity < sizeof small_ ? small_ : (large_.resize(capacity), large_.data())) {}
+    Normalized(const Normalized&) = delete;
+    Normalized& operator=(const Normalized&) = delete;
+
+    void push(char c) { text_[size_++] = c; }
+    const char* begin() { return text_[size_] = 0, text_; }
+    const char* end() const { return text_ + size_; }
+
+private:
+    char small_[96];
+    std::string large_;
+    char* text_;
+    std::size_t size_ = 0;
+};
+
 // Checks the number grammar; `normalized` gets the text with '.' as the
 // separator and without blanks or a leading '+'.
-bool normalizeNumber(std::string_view text, char separator, std::string& normalized) {
+bool normalizeNumber(std::string_view text, char separator, Normalized& normalized) {
     std::size_t b = 0, e = text.size();
     while (b < e && text[b] == ' ')
         ++b;
     while (e > b && text[e - 1] == ' ')
         --e;
     std::string_view t = text.substr(b, e - b);
-    normalized.clear();
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
         if (t[i] == '-')
-            normalized.push_back('-');
+            normalized.push('-');
         ++i;
     }
     int digits = 0;
@@ -62,11 +80,11 @@ bool normalizeNumber(std::string_view text, char separator, std::string& normali
     for (; i < t.size(); ++i) {
         const char c = t[i];
         if (c >= '0' && c <= '9') {
-            normalized.push_back(c);
+            normalized.push(c);
             ++digits;
         } else if (c == separator && !separatorSeen) {
             separatorSeen = true;
-            normalized.push_back('.');
+            normalized.push('.');
         } else {
             break;
         }
@@ -74,16 +92,16 @@ bool normalizeNumber(std::string_view text, char separator, std::string& normali
     if (digits == 0)
         return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        normalized.push_back('e');
+        normalized.push('e');
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
             if (t[i] == '-')
-                normalized.push_back('-');
+                normalized.push('-');
             ++i;
         }
         int expDigits = 0;
         for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
-            normalized.push_back(t[i]);
+            normalized.push(t[i]);
             ++expDigits;
         }
         if (expDigits == 0)
@@ -92,13 +110,10 @@ bool normalizeNumber(std::string_view text, char separator, std::string& normali
     return i == t.size();
 }
 
-// Decimal text (already normalized) to the nearest long double, independent
-// of the C locale that the GUI toolkit may have set.
-bool toLongDouble(const std::string& s, long double& out) {
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    char* end = nullptr;
-    out = strtold_l(s.c_str(), &end, cLocale);
-    return end == s.c_str() + s.size();
+// The C locale, whatever the GUI toolkit has set.
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
 }
 } // namespace
 
@@ -115,72 +130,99 @@ char setThreadDecimalSeparator(char separator) {
 std::string formatGeneral(double value) {
     if (value == 0)
         return "0";
-    Scientific s = toScientific15(value);
-    while (s.digits.size() > 1 && s.digits.back() == '0')
-        s.digits.pop_back();
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+    const Scientific s = toScientific15(value);
+    int count = 15;
+    while (count > 1 && s.digits[count - 1] == '0')
+        --count;
     const char sep = decimalSeparator();
-    std::string out = s.negative ? "-" : "";
+    char out[40];
+    char* o = out;
+    if (s.negative)
+        *o++ = '-';
+    const char* digits = s.digits;
     if (s.exponent >= -4 && s.exponent < 15) {
         if (s.exponent >= 0) {
-            const std::size_t intDigits = std::size_t(s.exponent) + 1;
-            if (s.digits.size() <= intDigits) {
-                out += s.digits + std::string(intDigits - s.digits.size(), '0');
+            const int intDigits = s.exponent + 1;
+            o = std::copy_n(digits, std::min(count, intDigits), o);
+            if (count <= intDigits) {
+                o = std::fill_n(o, intDigits - count, '0');
             } else {
-                out += s.digits.substr(0, intDigits);
-                out += sep;
-                out += s.digits.substr(intDigits);
+                *o++ = sep;
+                o = std::copy(digits + intDigits, digits + count, o);
             }
         } else {
-            out += '0';
-            out += sep;
-            out += std::string(std::size_t(-s.exponent - 1), '0') + s.digits;
+            *o++ = '0';
+            *o++ = sep;
+            o = std::fill_n(o, -s.exponent - 1, '0');
+            o = std::copy_n(digits, count, o);
         }
-        return out;
+        return std::string(out, o);
     }
-    out += s.digits[0];
-    if (s.digits.size() > 1) {
-        out += sep;
-        out += s.digits.substr(1);
+    *o++ = digits[0];
+    if (count > 1) {
+        *o++ = sep;
+        o = std::copy(digits + 1, digits + count, o);
     }
-    out += 'E';
-    out += std::to_string(s.exponent);
-    return out;
+    *o++ = 'E';
+    o = std::to_chars(o, out + sizeof out, s.exponent).ptr;
+    return std::string(out, o);
+}
+
+bool tryParseFloat(std::string_view text, double& out) {
+    Normalized normalized(text.size() + 1);
+    if (!normalizeNumber(text, decimalSeparator(), normalized))
+        return false;
+    // Straight to double, so that the nearest double is taken, not the double
+    // nearest to an extended value.
+    char* end = nullptr;
+    const double d = strtod_l(normalized.begin(), &end, cLocale());
+    if (end != normalized.end() || std::isinf(d))
+        return false;
+    out = d;
+    return true;
 }
 
 double parseFloat(std::string_view text) {
-    std::string normalized;
-    long double v = 0;
-    if (!normalizeNumber(text, decimalSeparator(), normalized) || !toLongDouble(normalized, v))
+    double value = 0;
+    if (!tryParseFloat(text, value))
         throw ConvertError::invalidFloat(std::string(text));
-    // Parse straight to double so that the nearest double is taken, not the
-    // double nearest to an extended value.
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    const double d = strtod_l(normalized.c_str(), nullptr, cLocale);
-    if (std::isinf(d))
-        throw ConvertError::invalidFloat(std::string(text));
-    return d;
+    return value;
 }
 
 bool parseDecimalExtended(std::string_view text, long double& out) {
-    std::string normalized;
+    Normalized normalized(text.size() + 1);
     if (!normalizeNumber(text, '.', normalized))
         return false;
-    return toLongDouble(normalized, out);
+    char* end = nullptr;
+    out = strtold_l(normalized.begin(), &end, cLocale());
+    return end == normalized.end();
+}
+
+void appendEForm(std::string& out, double value) {
+    if (value == 0) {
+        out += " 0.00000000000000E+0000";
+        return;
+    }
+    const Scientific s = toScientific15(value);
+    // A double's decimal exponent has at most three digits.
+    char text[23];
+    text[0] = s.negative ? '-' : ' ';
+    text[1] = s.digits[0];
+    text[2] = '.';
+    std::copy_n(s.digits + 1, 14, text + 3);
+    text[17] = 'E';
+    text[18] = s.exponent < 0 ? '-' : '+';
+    int e = std::abs(s.exponent);
+    for (int k = 22; k > 18; --k, e /= 10)
+        text[k] = char('0' + e % 10);
+    out.append(text, sizeof text);
 }
 
 std::string formatEForm(double value) {
     std::string out;
-    if (value == 0)
-        return " 0.00000000000000E+0000";
-    const Scientific s = toScientific15(value);
-    out += s.negative ? '-' : ' ';
-    out += s.digits[0];
-    out += '.';
-    out += s.digits.substr(1);
-    out += 'E';
-    out += s.exponent < 0 ? '-' : '+';
-    std::string e = std::to_string(std::abs(s.exponent));
-    out += std::string(4 - std::min<std::size_t>(4, e.size()), '0') + e;
+    appendEForm(out, value);
     return out;
 }
 

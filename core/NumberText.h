@@ -21,7 +21,7 @@ char setThreadDecimalSeparator(char separator);
 // trailing zeros dropped; fixed notation for 0 and for magnitudes from 0.0001
 // up to below 10^15, else "d[,ddd]E[-]x" (1E-5, 1,5E20). Uses the current
 // decimal separator. The value is an exact double (doubles and 6-byte reals
-// both are).
+// both are); an infinity or NaN gives "INF", "-INF" or "NAN".
 std::string formatGeneral(double value);
 
 // Strict reading of a number text with the current separator: optional
@@ -30,6 +30,8 @@ std::string formatGeneral(double value);
 // or a value outside the double range, throws
 // ConvertError("'<text>' is not a valid floating point value").
 double parseFloat(std::string_view text);
+// The same reading without the throw: false where parseFloat throws.
+bool tryParseFloat(std::string_view text, double& out);
 
 // Same grammar, but always with '.' and giving the extended value (used by
 // readers that round to the 6-byte form themselves). Returns false when the
@@ -39,6 +41,8 @@ bool parseDecimalExtended(std::string_view text, long double& out);
 // The 23-character E-form of project files: ' ' or '-', one digit, '.',
 // 14 digits, 'E', '+' or '-', 4 exponent digits. Always a point.
 std::string formatEForm(double value);
+// The same appended to `out` (writers of long files reuse one line).
+void appendEForm(std::string& out, double value);
 
 // A whole number as the run-time writes it: decimal, '-' when negative.
 std::string formatInteger(long long value);

@@ -9,7 +9,7 @@ std::exception_ptr
 readNumberedLines(TextReader& reader,
                   const std::function<void(std::int32_t id, std::string text)>& take) {
     while (!reader.eof()) {
-        const std::string token = reader.readTokenLine();
+        const std::string_view token = reader.readTokenLine();
         if (token.empty() && reader.eof())
             break;
         std::int32_t id = 0;

@@ -109,19 +109,19 @@ void TextReader::skipRestOfLine() {
     }
 }
 
-std::string TextReader::readTokenLine() {
+std::string_view TextReader::readTokenLine() {
     while (pos_ < end_ && isSeparator(data_[pos_]))
         ++pos_;
     const std::size_t start = pos_;
     while (pos_ < end_ && !isSeparator(data_[pos_]))
         ++pos_;
-    std::string token = data_.substr(start, pos_ - start);
+    const std::string_view token = std::string_view(data_).substr(start, pos_ - start);
     skipRestOfLine();
     return token;
 }
 
 std::int32_t TextReader::readIntegerLine() {
-    const std::string token = readTokenLine();
+    const std::string_view token = readTokenLine();
     if (token.empty())
         return 0;
     std::int32_t v = 0;

@@ -37,8 +37,9 @@ public:
 
     // The token a Readln of a number would see (skipping blanks, tabs and
     // line ends, ending at a blank or control character); consumes the rest
-    // of the line. "" at the end of the file.
-    std::string readTokenLine();
+    // of the line. "" at the end of the file. The view lives as long as the
+    // reader.
+    std::string_view readTokenLine();
 
     // Byte offset of the next read (for tests).
     std::size_t position() const { return pos_; }

@@ -48,10 +48,16 @@ int fileEntries(const std::string& bytes) {
     return int(std::min<std::ptrdiff_t>(values / 6 + 2, linoria::TableCapacity));
 }
 
+// Past a kilobyte an input only repeats entries of the kinds it already has,
+// at a cost that grows with its length.
+constexpr std::size_t LongestInput = 1024;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string originalBytes = linoria::writeProject(original());
+    if (size > LongestInput)
+        return 0;
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     linoria::Document doc = original();

@@ -3,8 +3,8 @@
 //
 // Checked beyond "no crash": every read before the end moves forward, a
 // line never holds a line end or Ctrl-Z, decoded text is valid UTF-8, a
-// number that parses formats back into a text that parses, and a 6-byte
-// real survives its project-file form.
+// number that parses formats into fifteen digits that read back to the
+// same text, and a 6-byte real survives its project-file form.
 
 #include "CodePage.h"
 #include "NumberText.h"
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,7 +25,7 @@ void check(bool condition) {
         std::abort();
 }
 
-void checkNumberText(const std::string& token) {
+void checkNumberText(std::string_view token) {
     std::int32_t whole = 0;
     if (core::parseInteger32(token, whole)) {
         std::int32_t again = 0;
@@ -32,16 +33,20 @@ void checkNumberText(const std::string& token) {
     }
 
     for (const char separator : {'.', ','}) {
-        core::setDecimalSeparator(separator);
-        try {
-            const double value = core::parseFloat(token);
+        core::setThreadDecimalSeparator(separator);
+        double value = 0;
+        if (core::tryParseFloat(token, value)) {
             check(std::isfinite(value));
-            core::parseFloat(core::formatGeneral(value));
+            // Fifteen digits survive a double (the largest values, rounded
+            // up, overflow instead).
+            const std::string text = core::formatGeneral(value);
+            double again = 0;
+            if (core::tryParseFloat(text, again))
+                check(core::formatGeneral(again) == text);
             check(core::formatEForm(value).size() == 23);
-        } catch (const core::ConvertError&) {
         }
     }
-    core::setDecimalSeparator('.');
+    core::setThreadDecimalSeparator(0);
 
     long double extended = 0;
     if (!core::parseDecimalExtended(token, extended))
@@ -73,15 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(line.find_first_of("\r\n\x1A") == std::string::npos);
             check(core::isValidUtf8(core::decodeAnsi(line)));
         } else if (op == 1) {
-            const std::string token = reader.readTokenLine();
+            const std::string_view token = reader.readTokenLine();
             for (const char c : token)
                 check(static_cast<unsigned char>(c) > ' ');
             checkNumberText(token);
         } else {
+            // A bad number ends a read in every program.
             try {
                 reader.readIntegerLine();
             } catch (const core::InOutError& error) {
                 check(error.code() == core::InOutError::InvalidNumericInput);
+                return 0;
             }
         }
         check(reader.position() > before);

@@ -11,11 +11,16 @@ namespace {
 class ProjectWriter {
 public:
     void integer(std::int32_t value) { out_.writeLine(core::formatInteger(value)); }
-    void real(const core::Real48& value) { out_.writeLine(core::formatEForm(value.value())); }
+    void real(const core::Real48& value) {
+        line_.clear();
+        core::appendEForm(line_, value.value());
+        out_.writeLine(line_);
+    }
     std::string bytes() const { return out_.bytes(); }
 
 private:
     core::TextWriter out_;
+    std::string line_;
 };
 
 class ProjectReader {
@@ -26,7 +31,7 @@ public:
     bool atEnd() const { return in_.eof(); }
 
     core::Real48 real() {
-        const std::string token = in_.readTokenLine();
+        const std::string_view token = in_.readTokenLine();
         if (token.empty()) // end of the file
             return core::Real48();
         long double value = 0;

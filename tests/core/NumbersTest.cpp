@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -96,6 +97,11 @@ TEST_F(CommaSeparator, GeneralFormat) {
         {-2.3999999999996362, "-2,39999999999964"},
         {0.1 + 0.2, "0,3"},
         {-1.25e-7, "-1,25E-7"},
+        {5e-324, "4,94065645841247E-324"},
+        {-1.7976931348623157e308, "-1,79769313486232E308"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {-std::numeric_limits<double>::infinity(), "-INF"},
+        {std::numeric_limits<double>::quiet_NaN(), "NAN"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(formatGeneral(row.value), row.text) << row.text;
@@ -114,6 +120,9 @@ TEST_F(CommaSeparator, ParsesWhatTheBoxesShow) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(parseFloat(row.text), row.value) << row.text;
+    // Longer than any number a box shows, with the digits far on.
+    EXPECT_EQ(parseFloat("0," + std::string(150, '0') + "15"), 1.5e-151);
+    EXPECT_EQ(parseFloat(std::string(200, '0') + "7e-1"), 0.7);
 }
 
 TEST_F(CommaSeparator, RejectsAnythingElseWithTheConversionError) {
@@ -142,7 +151,8 @@ TEST(NumberText, EFormOfProjectFiles) {
         {2, " 2.00000000000000E+0000"},       {-20, "-2.00000000000000E+0001"},
         {0.5, " 5.00000000000000E-0001"},     {400, " 4.00000000000000E+0002"},
         {0, " 0.00000000000000E+0000"},       {9.9999999999999999, " 1.00000000000000E+0001"},
-        {-1.7e38, "-1.70000000000000E+0038"},
+        {-1.7e38, "-1.70000000000000E+0038"}, {5e-324, " 4.94065645841247E-0324"},
+        {1e300, " 1.00000000000000E+0300"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(formatEForm(row.value), row.text);
