@@ -46,8 +46,8 @@ template <class S, bool Julia, bool Exact> class PlaneWorker {
 
 public:
     PlaneWorker(const PlaneBlock& b, bool detectCycles)
-        : block(b), cycles(detectCycles), factor(b.colourStep), cx(b.columnBegin),
-          cy(b.rowBegin), frontSteps(BlockSteps * (1 + FrontBlocks)),
+        : block(b), cycles(detectCycles), factor(b.colourStep), cx(b.columnBegin), cy(b.rowBegin),
+          frontSteps(BlockSteps * (1 + FrontBlocks)),
           blocksToLimit((b.maxIterations - frontSteps + BlockSteps - 1) / BlockSteps) {
         // Queue slots beyond their counts are read into lanes that are then
         // left out, so they need no clearing.
@@ -138,14 +138,15 @@ private:
                 if constexpr (Cycles) {
                     const V keepAt = S::loadu(lanes.keepAt + k * W);
                     const M keep = S::mand(running[k], S::ge(now, keepAt));
-                    if (S::bits(keep) != 0) {
-                        S::mstoreu(lanes.keptRe + k * W, keep, a[k]);
-                        S::mstoreu(lanes.keptIm + k * W, keep, b[k]);
-                        // Twice as many blocks as the pixel has run.
-                        const V entered =
-                            S::sub(S::loadu(lanes.deadline + k * W), S::set1(blocksToLimit));
-                        S::mstoreu(lanes.keepAt + k * W, keep, S::sub(S::add(now, now), entered));
-                    }
+                    // Stored under the mask even when it is empty: a branch
+                    // on it, taken at blocks no predictor foresees, cost more
+                    // than the whole test.
+                    S::mstoreu(lanes.keptRe + k * W, keep, a[k]);
+                    S::mstoreu(lanes.keptIm + k * W, keep, b[k]);
+                    // Twice as many blocks as the pixel has run.
+                    const V entered =
+                        S::sub(S::loadu(lanes.deadline + k * W), S::set1(blocksToLimit));
+                    S::mstoreu(lanes.keepAt + k * W, keep, S::sub(S::add(now, now), entered));
                 }
             });
             if (idle < serviceAt)
