@@ -2,8 +2,11 @@
 # Builds the libFuzzer targets with clang in build/fuzz and runs each one for
 # a bounded time, from its corpus in fuzz/corpus/<name> and the data folders.
 # A crash, a hang, a sanitizer report or an out-of-memory fails the run.
-# Usage: scripts/fuzz.sh [--long] [--merge] [seconds-per-target] [target...]
+# Usage: scripts/fuzz.sh [--long] [--merge] [--runs N] [--jobs N]
+#                        [seconds-per-target] [target...]
 #   seconds   per target: default 40, 3600 with --long, or $FUZZ_SECONDS
+#   --runs N  also stop a target after N executions
+#   --jobs N  run N targets at a time (default 1)
 #   --merge   afterwards, minimise what each target found together with its
 #             corpus (-merge=1) back into fuzz/corpus/<name>
 #   target    only these (fuzz_linoria_project ...); default all
@@ -13,14 +16,27 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-}
 long=false
 merge=false
+runs=-1
+jobs=1
 only=()
-for arg in "$@"; do
-  case "$arg" in
+while [ $# -gt 0 ]; do
+  case "$1" in
   --long) long=true ;;
   --merge) merge=true ;;
-  '' | *[!0-9]*) only+=("$arg") ;;
-  *) seconds=$arg ;;
+  --runs | --jobs)
+    case "${2:-}" in
+    '' | *[!0-9]*)
+      echo "$1 needs a number" >&2
+      exit 2
+      ;;
+    esac
+    if [ "$1" = --runs ]; then runs=$2; else jobs=$2; fi
+    shift
+    ;;
+  '' | *[!0-9]*) only+=("$1") ;;
+  *) seconds=$1 ;;
   esac
+  shift
 done
 if [ -z "$seconds" ]; then
   if $long; then seconds=3600; else seconds=40; fi
@@ -33,38 +49,34 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
 cmake --build "$build" -j2 --target fuzz
 
 mkdir -p "$build/logs" "$build/artifacts"
-failed=()
-summary=()
-while read -r name kept seeds; do
-  [ -n "$name" ] || continue
-  if [ ${#only[@]} -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then
-    continue
-  fi
+
+# One target: its summary lines go to logs/<name>.result; fails on a finding.
+fuzz_target() {
+  local name=$1 kept=$2 seeds=$3
   # New inputs go to the first folder (kept in the build tree); the corpus
   # in the repository and the seed folders are only read.
-  found="$build/corpus/$name"
+  local found="$build/corpus/$name"
   mkdir -p "$found" "$kept"
-  corpus=("$found" "$kept")
+  local corpus=("$found" "$kept")
   for s in $seeds; do
     [ -d "$s" ] && corpus+=("$s")
   done
-  log="$build/logs/$name.log"
-  if timeout $((seconds + 120)) "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
-      "${corpus[@]}" >"$log" 2>&1; then
-    result=ok
-  else
+  local log="$build/logs/$name.log" result=ok
+  if ! timeout $((seconds + 120)) "$build/fuzz/$name" -max_total_time="$seconds" -runs="$runs" \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$build/artifacts/$name-" "${corpus[@]}" >"$log" 2>&1; then
     result=FAILED
-    failed+=("$name")
     tail -n 40 "$log" >&2
   fi
+  local execs rate time
   execs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log" | tail -n 1)
   rate=$(awk '/stat::average_exec_per_sec/ {print $2}' "$log" | tail -n 1)
-  summary+=("$(printf '%-24s %-6s %12s executions in %ss (%s/s)' "$name" "$result" \
-    "${execs:-?}" "$seconds" "${rate:-?}")")
+  time=$(awk '/^Done [0-9]+ runs in/ {print $5}' "$log" | tail -n 1)
+  printf '%-24s %-6s %12s executions in %ss (%s/s)\n' "$name" "$result" "${execs:-?}" \
+    "${time:-$seconds}" "${rate:-?}" >"$build/logs/$name.result"
 
   if $merge && [ "$result" = ok ]; then
-    merged="$build/merged/$name"
+    local merged="$build/merged/$name"
     rm -rf "$merged"
     mkdir -p "$merged"
     # Edges only, not hit counts: a few dozen files per target.
@@ -73,9 +85,36 @@ while read -r name kept seeds; do
       >"$build/logs/$name.merge.log" 2>&1
     find "$kept" -maxdepth 1 -type f -delete
     cp "$merged"/* "$kept"/
-    summary+=("$(printf '%-24s kept %s files in %s' '' "$(ls "$kept" | wc -l)" "$kept")")
+    printf '%-24s kept %s files in %s\n' '' "$(ls "$kept" | wc -l)" "$kept" \
+      >>"$build/logs/$name.result"
   fi
+  [ "$result" = ok ]
+}
+
+names=()
+declare -A pids=()
+while read -r name kept seeds; do
+  [ -n "$name" ] || continue
+  if [ ${#only[@]} -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then
+    continue
+  fi
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  rm -f "$build/logs/$name.result"
+  fuzz_target "$name" "$kept" "$seeds" &
+  pids[$name]=$!
+  names+=("$name")
 done <"$build/fuzz/fuzz-targets.txt"
+
+failed=()
+summary=()
+for name in "${names[@]}"; do
+  wait "${pids[$name]}" || failed+=("$name")
+  while IFS= read -r line; do
+    summary+=("$line")
+  done <"$build/logs/$name.result"
+done
 
 printf '%s\n' "${summary[@]}" | tee "$build/summary.txt"
 if [ ${#failed[@]} -gt 0 ]; then
