@@ -89,37 +89,55 @@ private:
     // changes no test), so from then on the tests only see values that were
     // already tested and passed: the pixel never escapes and is black. That
     // holds for every c, also where orbits leave the disc between two tests.
+    //
+    // Once no pixel is left to start, the last few pixels of the block would
+    // keep every vector stepping until the slowest is done, up to the limit:
+    // with cycles found, most of the work at high limits. When they fit in
+    // one vector, they are moved there and only that vector steps on.
     template <bool Cycles> void pool() {
         if (!service(0))
             return;
+        double blocks = 0;
+        if (steps<Cycles, K>(blocks))
+            steps<Cycles, 1>(blocks);
+    }
+
+    // The blocks over the first Vectors vectors, the others being empty.
+    // Returns true when it stopped for the last pixels to go on in one vector.
+    // `counted` is the pool's count of blocks, carried on. Inlined: out of
+    // line, the compiler keeps c in memory instead of registers while
+    // stepping.
+    template <bool Cycles, int Vectors> [[gnu::always_inline]] bool steps(double& counted) {
         const V four = S::set1(EscapeRadiusSquared);
         const M all = S::firstLanes(W);
         const V never = S::set1(std::numeric_limits<double>::infinity());
-        V a[K], b[K];
-        M running[K];
+        double blocks = counted;
+        // One vector steps on until all its pixels are done.
+        int serviceWhen = std::min(serviceAt, Vectors * W);
+        V a[Vectors], b[Vectors];
+        M running[Vectors];
         auto reload = [&] {
-            unrolled<K>([&](auto k) {
+            unrolled<Vectors>([&](auto k) {
                 a[k] = S::loadu(lanes.re + k * W);
                 b[k] = S::loadu(lanes.im + k * W);
                 running[k] = S::fromBits(lanes.running[k]);
             });
         };
         reload();
-        double blocks = 0;
         for (;;) {
-            unrolled<K>([&](auto k) {
+            unrolled<Vectors>([&](auto k) {
                 S::mstoreu(lanes.startRe + k * W, running[k], a[k]);
                 S::mstoreu(lanes.startIm + k * W, running[k], b[k]);
             });
             for (int s = 0; s < BlockSteps; ++s)
-                unrolled<K>([&](auto k) {
+                unrolled<Vectors>([&](auto k) {
                     maskedStep(running[k], a[k], b[k], S::loadu(lanes.cRe + k * W),
                                S::loadu(lanes.cIm + k * W));
                 });
             blocks += 1;
             const V now = S::set1(blocks);
             int idle = 0;
-            unrolled<K>([&](auto k) {
+            unrolled<Vectors>([&](auto k) {
                 const V size = S::add(S::mul(a[k], a[k]), S::mul(b[k], b[k]));
                 M done = S::mand(running[k], S::mor(S::gt(size, four),
                                                     S::ge(now, S::loadu(lanes.deadline + k * W))));
@@ -149,15 +167,22 @@ private:
                     S::mstoreu(lanes.keepAt + k * W, keep, S::sub(S::add(now, now), entered));
                 }
             });
-            if (idle < serviceAt)
+            if (idle < serviceWhen)
                 continue;
-            unrolled<K>([&](auto k) {
+            unrolled<Vectors>([&](auto k) {
                 S::storeu(lanes.re + k * W, a[k]);
                 S::storeu(lanes.im + k * W, b[k]);
                 lanes.running[k] = S::bits(running[k]);
             });
             if (!service(blocks))
-                return;
+                return false;
+            serviceWhen = std::min(serviceAt, Vectors * W);
+            if constexpr (Vectors > 1) {
+                if (drained && gatherLast()) {
+                    counted = blocks;
+                    return true;
+                }
+            }
             reload();
         }
     }
@@ -418,10 +443,42 @@ private:
             lanes.running[k] = lanes.occupied[k] = S::bits(S::mor(running, fill));
             any |= lanes.running[k];
         }
-        // With no pixel left to start, lanes are only retired once all are done.
-        if (q.tail == q.head && cy >= block.rowEnd)
-            serviceAt = Lanes;
+        // With no pixel left to start, lanes are serviced again once the
+        // pixels still running fit in one vector.
+        if (q.tail == q.head && cy >= block.rowEnd) {
+            drained = true;
+            serviceAt = Lanes - W;
+        }
         return any != 0;
+    }
+
+    // With no pixel left to start: moves the running lanes to the first
+    // vector when they fit there, emptying the others. Every other lane was
+    // retired by the service just done.
+    [[gnu::noinline]] bool gatherLast() {
+        int count = 0;
+        for (int k = 0; k < K; ++k)
+            count += std::popcount(lanes.running[k]);
+        if (count > W)
+            return false;
+        double* const arrays[] = {lanes.re,      lanes.im,       lanes.cRe,      lanes.cIm,
+                                  lanes.startRe, lanes.startIm,  lanes.keptRe,   lanes.keptIm,
+                                  lanes.keepAt,  lanes.deadline, lanes.finished, lanes.off};
+        int to = 0;
+        for (int k = 0; k < K; ++k) {
+            for (unsigned bits = lanes.running[k]; bits != 0; bits &= bits - 1, ++to) {
+                const int from = k * W + std::countr_zero(bits);
+                for (double* lane : arrays)
+                    lane[to] = lane[from];
+            }
+            lanes.running[k] = lanes.occupied[k] = 0;
+        }
+        // Empty lanes step zeros, which raises nothing.
+        for (; to < W; ++to)
+            for (double* lane : arrays)
+                lane[to] = 0;
+        lanes.running[0] = lanes.occupied[0] = (1u << count) - 1;
+        return true;
     }
 
     [[gnu::noinline]] void fillQueue(int need) {
@@ -518,6 +575,7 @@ private:
     // much as a few idle lanes.
     static constexpr int ServiceAt = Lanes / 4;
     int serviceAt = ServiceAt;
+    bool drained = false;            // no pixel left to start
     alignas(64) double laneIndex[W]; // 0, 1, 2, ...
     static constexpr int PendingBatch = 64;
     struct {
