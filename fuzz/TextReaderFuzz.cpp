@@ -60,9 +60,15 @@ void checkNumberText(std::string_view token) {
     }
 }
 
+// Every number text is checked many ways, so the cost of an input grows with
+// its length; past a kilobyte an input only brings more of the same tokens.
+constexpr std::size_t LongestInput = 1024;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > LongestInput)
+        return 0;
     const std::size_t scriptSize = size < 8 ? size : 8;
     const std::uint8_t* script = data;
     core::TextReader reader = core::TextReader::fromBytes(
