@@ -2,10 +2,13 @@
 
 #include "RuntimeError.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +71,29 @@ void writeAll(int fd, const char* p, std::size_t size) {
         size -= std::size_t(n);
     }
 }
+
+// A temporary beside `path` under a fresh name, created with 0666 so that
+// the kernel applies the process's umask (and a folder's default ACL) as it
+// does for any new file. Reading the umask would mean setting it: for that
+// instant every file another thread creates would be world-writable.
+int createTemporaryBeside(const std::string& path, std::string& tempPath) {
+    static std::atomic<unsigned> serial{0};
+    const std::string folder = directoryOf(path);
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const unsigned long long tag = (static_cast<unsigned long long>(entropy()) << 16) ^
+                                       serial.fetch_add(1) ^
+                                       static_cast<unsigned long long>(::getpid());
+        char name[32];
+        std::snprintf(name, sizeof name, "/.~save-%012llx", tag & 0xFFFFFFFFFFFFull);
+        tempPath = folder + name;
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
@@ -162,23 +188,15 @@ void TextWriter::writeLine(std::string_view line) {
 }
 
 AtomicFile::AtomicFile(const std::string& path) : path_(path) {
-    std::string pattern = directoryOf(path) + "/.~save-XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    std::string tempPath;
+    fd_ = createTemporaryBeside(path, tempPath);
     if (fd_ < 0)
         throw InOutError::fromErrno(errno, true);
-    tempPath_ = pattern;
-    // Keep the permissions of a file being replaced; a new file gets the
-    // usual ones (mkstemp's 0600 would hide it from other users).
+    tempPath_ = tempPath;
+    // A file being replaced keeps its permissions.
     struct stat st {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd_, mode);
+    if (::stat(path.c_str(), &st) == 0 && ::fchmod(fd_, st.st_mode & 07777) != 0)
+        throw InOutError::fromErrno(errno, true);
 }
 
 AtomicFile::~AtomicFile() {

@@ -17,7 +17,7 @@ bash scripts/setup-deps.sh xvfb xdotool imagemagick x11-utils fonts-dejavu-core 
 build=$root/build/test
 out=$root/build/e2e
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
-cmake --build "$build" -j2 --target vortexa linoria vortexa-render e2e-helper icons || exit 1
+cmake --build "$build" -j"$(nproc)" --target vortexa linoria vortexa-render e2e-helper icons || exit 1
 rm -rf "$out"
 mkdir -p "$out/prefix" "$out/home" "$out/work" "$out/shots"
 cmake --install "$build" --prefix "$out/prefix" >/dev/null || exit 1

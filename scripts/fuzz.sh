@@ -43,10 +43,14 @@ if [ -z "$seconds" ]; then
 fi
 build=build/fuzz
 
-bash scripts/setup-deps.sh clang libclang-rt-14-dev
+# libFuzzer's runtime comes with the clang it was built for: ask the clang
+# that is installed which one that is.
+bash scripts/setup-deps.sh clang
+clang_major=$(clang++ -dumpversion | cut -d. -f1)
+bash scripts/setup-deps.sh "libclang-rt-$clang_major-dev"
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVL_BUILD_FUZZ=ON >/dev/null
-cmake --build "$build" -j2 --target fuzz
+cmake --build "$build" -j"$(nproc)" --target fuzz
 
 mkdir -p "$build/logs" "$build/artifacts"
 

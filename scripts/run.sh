@@ -12,7 +12,7 @@ esac
 
 bash scripts/setup-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j2 --target "$program"
+cmake --build build/release -j"$(nproc)" --target "$program"
 
 cd "build/release/$program"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

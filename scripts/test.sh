@@ -14,16 +14,16 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== unit and window tests"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j2
-ctest --test-dir build/test --output-on-failure -j2
+cmake --build build/test -j"$(nproc)"
+ctest --test-dir build/test --output-on-failure -j"$(nproc)"
 
 echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DVL_SANITIZE=ON >/dev/null
-cmake --build build/asan -j2
+cmake --build build/asan -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j2
+  ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
 
 echo "== the render tests under ThreadSanitizer"
 bash scripts/tsan.sh

@@ -16,7 +16,7 @@ suites='ParallelRender.*:Render.*:BatchRender.*:CommandLine*:ProgressText.*:Expo
 bash scripts/setup-deps.sh libtsan2
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DVL_TSAN=ON >/dev/null
-cmake --build "$build" -j2 --target vortexa_tests
+cmake --build "$build" -j"$(nproc)" --target vortexa_tests
 
 # The program runs beside the explorer's data files, as under ctest. Qt's
 # threads run its own event loop rather than GLib's, which is uninstrumented

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QLocale>
 #include <QWidget>
@@ -51,6 +52,10 @@ void setApplicationTitle(const QString& value) {
 
 QString currentDirectory() {
     return QDir::currentPath();
+}
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace ui

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QWidget;
 
 namespace ui {
@@ -18,5 +20,7 @@ QString applicationTitle();
 void setApplicationTitle(const QString& title);
 // The process's current directory without a trailing separator.
 QString currentDirectory();
+// A file name as the system's calls take it (the locale's encoding of it).
+std::string localPath(const QString& path);
 
 } // namespace ui

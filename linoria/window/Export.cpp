@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QLineF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 namespace linoria {
 
@@ -87,6 +89,15 @@ QPen solidPen(const QColor& colour) {
     return pen;
 }
 
+// The file was never written: saying "Disk write error" would send the user
+// looking at the disk.
+core::RuntimeError encodingFailed(const char* format, const QString& reason) {
+    std::string message = std::string("The drawing could not be encoded as ") + format;
+    if (!reason.isEmpty())
+        message += " (" + reason.toStdString() + ")";
+    return core::RuntimeError(message);
+}
+
 std::string bytesOf(const QByteArray& bytes) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
@@ -99,8 +110,9 @@ std::string pngBytes(const core::Bitmap& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "PNG"))
-        throw core::InOutError(core::InOutError::DiskWriteError);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
+        throw encodingFailed("PNG", writer.errorString());
     return bytesOf(bytes);
 }
 
@@ -114,7 +126,7 @@ std::string svgBytes(const Document& doc, int width, int height) {
     svg.setTitle(QStringLiteral("Linoria"));
     QPainter painter;
     if (!painter.begin(&svg))
-        throw core::InOutError(core::InOutError::DiskWriteError);
+        throw encodingFailed("SVG", QString());
     PaintDrawing(painter, doc, width, height);
     painter.end();
     return bytesOf(bytes);
@@ -133,7 +145,7 @@ std::string pdfBytes(const Document& doc, int width, int height) {
                                   QPageLayout::Portrait, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&pdf))
-        throw core::InOutError(core::InOutError::DiskWriteError);
+        throw encodingFailed("PDF", QString());
     PaintDrawing(painter, doc, width, height);
     painter.end();
     return bytesOf(bytes);
@@ -207,7 +219,7 @@ std::string ExportBytes(SaveFormat format, const core::Bitmap& picture, const Do
     case SaveFormat::Project:
         break;
     }
-    throw core::InOutError(core::InOutError::DiskWriteError);
+    throw std::logic_error("ExportBytes: a project file is not an export");
 }
 
 } // namespace linoria

@@ -46,7 +46,8 @@ void PaintDrawing(QPainter& painter, const Document& doc, int width, int height)
 
 // The bytes of an export file (not Project): PNG holds the picture's pixels;
 // SVG and PDF hold PaintDrawing at the picture's size. Throws
-// InOutError(DiskWriteError) when a format cannot be encoded.
+// core::RuntimeError naming the format when it cannot be encoded, and
+// std::logic_error for SaveFormat::Project, which is no export.
 std::string ExportBytes(SaveFormat format, const core::Bitmap& picture, const Document& doc);
 
 } // namespace linoria

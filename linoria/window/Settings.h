@@ -6,6 +6,8 @@
 namespace linoria::settings {
 
 inline constexpr char MakerName[] = "Ortelo";
+// The maker's name as the window's caption and the Info and Help boxes frame it.
+inline constexpr char MakerTag[] = "[...Ortelo...]";
 // The main window's link label and the web page it opens.
 inline constexpr char MakerLinkText[] = "www.ortelo.example.org";
 inline constexpr char MakerWebTarget[] = "https://www.ortelo.example.org/";

@@ -14,14 +14,13 @@ namespace linoria {
 
 namespace {
 
-const char* const BoxTitle = "[...Ortelo...]";
 // The maker's name is 10 points, the rest 8 (MS Sans Serif height -11).
 constexpr int NamePixelSize = 13;
 
 ui::TextListDesign listDesign(const TextWindowLayout& layout) {
     return {.caption = QString::fromUtf8(layout.caption),
             .client = QSize(layout.clientWidth, layout.clientHeight),
-            .boxTitle = QString::fromUtf8(BoxTitle),
+            .boxTitle = QString::fromUtf8(settings::MakerTag),
             .groupBox1 = layout.groupBox1,
             .icon = programIconPixmap(),
             .listBox1 = layout.listBox1,

@@ -25,7 +25,7 @@ namespace linoria {
 
 namespace {
 
-const char* const DesignCaption = "Jednoduché Linoria [...Ortelo...]";
+const char* const DesignCaption = "Jednoduché Linoria";
 
 template <class Control>
 Control* placeText(QWidget* parent, int left, int top, int width, int height, const char* caption,
@@ -70,7 +70,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QString::fromUtf8(DesignCaption));
+    SetCaption(QString::fromUtf8(DesignCaption));
     setWindowIcon(programIcon());
     ui::applyDesignFont(this, 9);
     setFixedSize(DesignClientWidth, DesignClientHeight);

@@ -192,6 +192,8 @@ private:
     void CreateEditKeys();
     // Sets the captions and hints a language file gives, and its messages.
     void ApplyLanguage(const LanguageTexts& texts);
+    // The window's caption: a text, then the maker's tag.
+    void SetCaption(const QString& text);
     // Panel1 shows the hint of the control under the pointer.
     void ShowOwnHint(QWidget* control);
     // The tool and style whose buttons are selected.

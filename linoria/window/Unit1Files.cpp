@@ -7,19 +7,10 @@
 #include "ProjectFile.h"
 
 #include "Dialogs.h"
+#include "Platform.h"
 #include "TextFile.h"
 
-#include <QFile>
-
 namespace linoria {
-
-namespace {
-
-std::string localPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
 
 void TForm1::Button4Click() {
     // Only a drag that lost its release is dropped; a first point given in a
@@ -47,7 +38,7 @@ void TForm1::OpenStartupFile(const QString& FileName) {
 }
 
 void TForm1::OpenProject(const QString& FileName) {
-    core::TextReader reader = core::TextReader::open(localPath(FileName));
+    core::TextReader reader = core::TextReader::open(ui::localPath(FileName));
     // A file that does not read cleanly leaves the drawing as it was.
     Editor.OpenDocument(readProject(reader));
     RedrawAll();
@@ -71,7 +62,7 @@ void TForm1::Button6Click() {
     }
     // Written beside the target and renamed over it: a failed save keeps the
     // old file.
-    core::saveFileAtomically(localPath(path), bytes);
+    core::saveFileAtomically(ui::localPath(path), bytes);
 }
 
 } // namespace linoria

@@ -3,8 +3,9 @@
 #include "Controls.h"
 
 #include "Desktop.h"
+#include "Settings.h"
+#include "TextTargets.h"
 
-#include <QAbstractButton>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,34 +18,15 @@ namespace linoria {
 
 namespace {
 
-// Added to the text of ID 1 to form the window's caption.
-const char* const CaptionSuffix = " [...Ortelo...]";
-
-enum class Part {
-    Caption,
-    Hint,
-    Name, // what a screen reader calls a control that shows no text
-};
+using ui::TextPart;
 
 // The names of IDs 39 to 41 for a language file written before them, in the
 // language of the flag chosen.
-struct DefaultName {
-    int id;
-    const char* czech;
-    const char* english;
+const std::pair<int, ui::BuiltInText> DefaultNames[] = {
+    {CanvasNameId, {"Kreslicí plocha", "Drawing area"}},
+    {ToleranceUpNameId, {"Zvětšit odchylku", "Increase the tolerance"}},
+    {ToleranceDownNameId, {"Zmenšit odchylku", "Decrease the tolerance"}},
 };
-const DefaultName DefaultNames[] = {
-    {CanvasNameId, "Kreslicí plocha", "Drawing area"},
-    {ToleranceUpNameId, "Zvětšit odchylku", "Increase the tolerance"},
-    {ToleranceDownNameId, "Zmenšit odchylku", "Decrease the tolerance"},
-};
-
-void setCaption(QWidget* control, const QString& text) {
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(text);
-    else if (auto* box = qobject_cast<QGroupBox*>(control))
-        box->setTitle(text);
-}
 
 } // namespace
 
@@ -52,58 +34,44 @@ void TForm1::ApplyLanguage(const LanguageTexts& texts) {
     QWidget* const toleranceUp = SpinButton1->upButton();
     QWidget* const toleranceDown = SpinButton1->downButton();
     // Text IDs 2..41 and the part of the control each one sets.
-    const struct {
-        int id;
-        QWidget* control;
-        Part part;
-    } targets[] = {
-        {2, Image1, Part::Hint},           {2, Image1, Part::Name},
-        {2, Image2, Part::Hint},           {2, Image2, Part::Name},
-        {3, Button1, Part::Caption},       {4, Button1, Part::Hint},
-        {5, Button2, Part::Caption},       {6, Button2, Part::Hint},
-        {7, GroupBox1, Part::Caption},     {8, GroupBox4, Part::Caption},
-        {9, Button4, Part::Caption},       {10, Button4, Part::Hint},
-        {11, Button5, Part::Caption},      {12, Button5, Part::Hint},
-        {13, Button6, Part::Caption},      {14, Button6, Part::Hint},
-        {15, RadioButton1, Part::Caption}, {16, RadioButton1, Part::Hint},
-        {17, RadioButton2, Part::Caption}, {18, RadioButton2, Part::Hint},
-        {19, RadioButton3, Part::Caption}, {20, RadioButton3, Part::Hint},
-        {21, RadioButton4, Part::Caption}, {22, RadioButton4, Part::Hint},
-        {23, Button7, Part::Caption},      {24, Button7, Part::Hint},
-        {25, RadioButton5, Part::Caption}, {26, RadioButton5, Part::Hint},
-        {27, RadioButton6, Part::Caption}, {28, RadioButton6, Part::Hint},
-        {29, RadioButton7, Part::Caption}, {30, RadioButton7, Part::Hint},
-        {31, RadioButton8, Part::Caption}, {32, RadioButton8, Part::Hint},
-        {33, RadioButton9, Part::Caption}, {34, RadioButton9, Part::Hint},
-        {35, GroupBox2, Part::Caption},    {36, GroupBox3, Part::Caption},
-        {37, GroupBox5, Part::Caption},    {37, SpinButton1, Part::Name},
-        {39, Image3, Part::Name},          {40, toleranceUp, Part::Name},
-        {41, toleranceDown, Part::Name},
+    const ui::TextTarget targets[] = {
+        {2, Image1, TextPart::Hint},           {2, Image1, TextPart::Name},
+        {2, Image2, TextPart::Hint},           {2, Image2, TextPart::Name},
+        {3, Button1, TextPart::Caption},       {4, Button1, TextPart::Hint},
+        {5, Button2, TextPart::Caption},       {6, Button2, TextPart::Hint},
+        {7, GroupBox1, TextPart::Caption},     {8, GroupBox4, TextPart::Caption},
+        {9, Button4, TextPart::Caption},       {10, Button4, TextPart::Hint},
+        {11, Button5, TextPart::Caption},      {12, Button5, TextPart::Hint},
+        {13, Button6, TextPart::Caption},      {14, Button6, TextPart::Hint},
+        {15, RadioButton1, TextPart::Caption}, {16, RadioButton1, TextPart::Hint},
+        {17, RadioButton2, TextPart::Caption}, {18, RadioButton2, TextPart::Hint},
+        {19, RadioButton3, TextPart::Caption}, {20, RadioButton3, TextPart::Hint},
+        {21, RadioButton4, TextPart::Caption}, {22, RadioButton4, TextPart::Hint},
+        {23, Button7, TextPart::Caption},      {24, Button7, TextPart::Hint},
+        {25, RadioButton5, TextPart::Caption}, {26, RadioButton5, TextPart::Hint},
+        {27, RadioButton6, TextPart::Caption}, {28, RadioButton6, TextPart::Hint},
+        {29, RadioButton7, TextPart::Caption}, {30, RadioButton7, TextPart::Hint},
+        {31, RadioButton8, TextPart::Caption}, {32, RadioButton8, TextPart::Hint},
+        {33, RadioButton9, TextPart::Caption}, {34, RadioButton9, TextPart::Hint},
+        {35, GroupBox2, TextPart::Caption},    {36, GroupBox3, TextPart::Caption},
+        {37, GroupBox5, TextPart::Caption},    {37, SpinButton1, TextPart::Name},
+        {39, Image3, TextPart::Name},          {40, toleranceUp, TextPart::Name},
+        {41, toleranceDown, TextPart::Name},
     };
     std::array<std::optional<QString>, LastTextId + 1> text;
     for (int id = 1; id <= LastTextId; ++id)
         if (texts.texts[id])
             text[id] = QString::fromStdString(*texts.texts[id]);
-    for (const DefaultName& name : DefaultNames)
-        if (!text[name.id])
-            text[name.id] = QString::fromUtf8(Language == 1 ? name.english : name.czech);
+    for (const auto& [id, name] : DefaultNames)
+        if (!text[id])
+            text[id] = name.in(Language != 1);
 
     if (text[1])
-        setWindowTitle(*text[1] + QString::fromUtf8(CaptionSuffix));
+        SetCaption(*text[1]);
     for (const auto& target : targets) {
         if (!text[target.id])
             continue;
-        switch (target.part) {
-        case Part::Caption:
-            setCaption(target.control, *text[target.id]);
-            break;
-        case Part::Hint:
-            target.control->setToolTip(*text[target.id]);
-            break;
-        case Part::Name:
-            target.control->setAccessibleName(*text[target.id]);
-            break;
-        }
+        ui::setTextPart(target, *text[target.id]);
     }
     // A file without the locale leaves Qt's texts in the language they were in.
     if (text[QtLocaleId])
@@ -111,6 +79,10 @@ void TForm1::ApplyLanguage(const LanguageTexts& texts) {
     // Messages beyond those of this file keep the texts they had.
     for (std::size_t i = 0; i < texts.messages.size(); ++i)
         Messages[i + 1] = QString::fromStdString(texts.messages[i]);
+}
+
+void TForm1::SetCaption(const QString& text) {
+    setWindowTitle(text + QLatin1Char(' ') + QString::fromUtf8(settings::MakerTag));
 }
 
 void TForm1::LoadLanguageFile() {

@@ -8,8 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace core;
 namespace fs = std::filesystem;
@@ -108,6 +115,41 @@ TEST_F(TempDir, FailedSavesKeepTheOldFile) {
     EXPECT_EQ(err, "Disk write error");
     EXPECT_EQ(read("doc.txt"), "precious");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "temporary removed";
+}
+
+TEST_F(TempDir, SavesKeepTheUmaskForEveryFileTheProcessCreates) {
+    const mode_t previous = ::umask(027);
+    // Another thread creates files while saves run: none may escape the
+    // umask, which a save that sets it to read it would let them.
+    std::atomic<bool> stop{false};
+    std::vector<mode_t> modes;
+    std::thread creator([&] {
+        for (int i = 0; !stop; ++i) {
+            const std::string name = path("other") + std::to_string(i % 64);
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            struct stat st {};
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && i < 100000)
+                modes.push_back(st.st_mode & 07777);
+            ::close(fd);
+            ::unlink(name.c_str());
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+        saveFileAtomically(path("new.txt") + std::to_string(i % 8), "x");
+    stop = true;
+    creator.join();
+    struct stat st {};
+    ASSERT_EQ(::stat(path("new.txt0").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "a new file gets 0666 less the umask";
+    for (mode_t mode : modes)
+        ASSERT_EQ(mode, 0640u) << "a file created beside a save";
+
+    write("shared.txt", "old");
+    ::chmod(path("shared.txt").c_str(), 0604);
+    saveFileAtomically(path("shared.txt"), "new");
+    ::umask(previous);
+    ASSERT_EQ(::stat(path("shared.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u) << "a replaced file keeps its permissions";
 }
 
 TEST(StartupPath, BackslashesBecomeSeparators) {

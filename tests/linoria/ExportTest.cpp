@@ -3,6 +3,7 @@
 // vectors. Failed exports are tried with the failed saves (SafeSaveTest.cpp).
 
 #include "DrawingWindow.h"
+#include "ErrorCode.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
 
@@ -305,6 +306,16 @@ TEST_F(Export, AnExportKeepsTheProjectNameAndTheDocument) {
     EXPECT_EQ(form.Editor.History.UndoSteps(), 1u);
     EXPECT_EQ(form.Editor.History.RedoSteps(), 0u);
     EXPECT_EQ(boxTexts(), std::vector<QString>{"File not found."});
+}
+
+// A format that cannot be encoded says so, not "Disk write error": nothing
+// was written yet.
+TEST(ExportBytes, AnEncodingFailureNamesTheFormat) {
+    const linoria::Document doc;
+    EXPECT_EQ(errorText([&] { linoria::ExportBytes(SaveFormat::Png, core::Bitmap(), doc); }),
+              "The drawing could not be encoded as PNG (Image is empty)");
+    EXPECT_THROW(linoria::ExportBytes(SaveFormat::Project, core::Bitmap(4, 4), doc),
+                 std::logic_error);
 }
 
 } // namespace

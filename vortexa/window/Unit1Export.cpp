@@ -12,9 +12,9 @@
 #include "Handler.h"
 #include "Language.h"
 #include "ParamFile.h"
+#include "Platform.h"
 
 #include <QAction>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -33,10 +33,6 @@ constexpr int GaugeWidth = 120;
 constexpr int CancelWidth = 64;
 // The status line is 19 pixels high, its sunken frame one of them each side.
 constexpr int BarControlHeight = 17;
-
-std::string localPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // The menu item's caption as a window title: no accelerator, no dots.
 QString titleOf(const QAction* item) {
@@ -124,7 +120,7 @@ void TForm1::Exportovatobrzek1Click() {
         return;
 
     BatchOptions options;
-    options.output = localPath(SaveDialog3.FileName);
+    options.output = ui::localPath(SaveDialog3.FileName);
     options.width = size.Width->value();
     options.height = size.Height->value();
     options.palette = ChosenPalette;

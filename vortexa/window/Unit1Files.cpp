@@ -6,11 +6,11 @@
 #include "Dialogs.h"
 #include "ImageWidget.h"
 #include "ParamFile.h"
+#include "Platform.h"
 #include "Render.h"
 #include "TextFile.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -18,10 +18,6 @@
 namespace vortexa {
 
 namespace {
-
-std::string localPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 std::string text(const QLineEdit* edit) {
     return edit->text().toStdString();
@@ -76,7 +72,7 @@ void TForm1::OpenParameterFile(const QString& FileName) {
         ~ClearLoading() { flag = false; }
     } clearLoading{LoadingFile};
 
-    core::TextReader reader = core::TextReader::open(localPath(FileName));
+    core::TextReader reader = core::TextReader::open(ui::localPath(FileName));
     const FractalParams p = readParamFile(reader);
 
     SpinEdit1->setValue(p.iterations);
@@ -125,7 +121,7 @@ void TForm1::Uloit1Click() {
         Uloitjako1Click();
         return;
     }
-    core::saveFileAtomically(localPath(CurrentFileName), writeParamFile(ViewParams()));
+    core::saveFileAtomically(ui::localPath(CurrentFileName), writeParamFile(ViewParams()));
     SetStatus(fileMessage(Label8, CurrentFileName, Label9));
 }
 
@@ -139,7 +135,7 @@ void TForm1::Uloitjako1Click() {
 void TForm1::UloitjakoBMP1Click() {
     if (!SaveDialog2.Execute(this))
         return;
-    core::saveBmp(localPath(SaveDialog2.FileName), Image1->picture());
+    core::saveBmp(ui::localPath(SaveDialog2.FileName), Image1->picture());
     SetStatus(fileMessage(Label8, SaveDialog2.FileName, Label9));
 }
 

@@ -8,9 +8,9 @@
 #include "Language.h"
 #include "Platform.h"
 #include "TextFile.h"
+#include "TextTargets.h"
 #include "Unit2.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,34 +48,8 @@ std::string startupPath(const TForm1& f, const QString& name) {
 // leaves Qt's texts in the language they were in.
 constexpr int QtLocaleTextId = 70;
 
-// The part of a control that a text ID sets.
-enum class Part {
-    Caption, // a menu's title; the text of a menu item, radio button or group box;
-             // a visible label's text, the label then fits its text
-    Hint,    // a picture button's pop-up hint, also its name for screen readers
-    Message, // a hidden message label's text
-};
-
-struct TextTarget {
-    int id;
-    QObject* control;
-    Part part;
-};
-
-void setCaption(QObject* control, const QString& text) {
-    if (auto* menu = qobject_cast<QMenu*>(control)) {
-        menu->setTitle(text);
-    } else if (auto* item = qobject_cast<QAction*>(control)) {
-        item->setText(text);
-    } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
-        box->setTitle(text);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        button->setText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
-        label->adjustSize();
-    }
-}
+using ui::TextPart;
+using ui::TextTarget;
 
 // The texts of the items added after the original 0..52. A language file
 // written before an item existed does not name it: the item then takes its
@@ -85,8 +59,7 @@ struct LaterText {
     TextTarget target;
     const QMenu* menu;
     const char* czechMenu;
-    const char* czech;
-    const char* english;
+    ui::BuiltInText text;
 };
 
 std::vector<LaterText> laterTexts(const TForm1& f) {
@@ -94,59 +67,39 @@ std::vector<LaterText> laterTexts(const TForm1& f) {
     const char* const file = "&Soubor";
     const char* const settings = "Nas&tavení";
     return {
-        {{53, f.Zpt1, Part::Caption}, f.Pkazy1, commands, "Zpět", "Back"},
-        {{54, f.Vped1, Part::Caption}, f.Pkazy1, commands, "Vpřed", "Forward"},
-        {{55, f.Exportovatobrzek1, Part::Caption},
+        {{53, f.Zpt1, TextPart::Caption}, f.Pkazy1, commands, {"Zpět", "Back"}},
+        {{54, f.Vped1, TextPart::Caption}, f.Pkazy1, commands, {"Vpřed", "Forward"}},
+        {{55, f.Exportovatobrzek1, TextPart::Caption},
          f.Soubor1,
          file,
-         "&Exportovat obrázek...",
-         "&Export picture..."},
-        {{56, f.ExportSizeText, Part::Message},
+         {"&Exportovat obrázek...", "&Export picture..."}},
+        {{56, f.ExportSizeText, TextPart::Message},
          f.Soubor1,
          file,
-         "Velikost obrázku v pixelech:",
-         "Picture size in pixels:"},
-        {{57, f.ExportCancel, Part::Caption}, f.Soubor1, file, "Zrušit", "Cancel"},
-        {{58, f.ExportCancelledText, Part::Message},
+         {"Velikost obrázku v pixelech:", "Picture size in pixels:"}},
+        {{57, f.ExportCancel, TextPart::Caption}, f.Soubor1, file, {"Zrušit", "Cancel"}},
+        {{58, f.ExportCancelledText, TextPart::Message},
          f.Soubor1,
          file,
-         "Export zrušen, nic nebylo uloženo.",
-         "Export cancelled; nothing was saved."},
-        {{59, f.ExportFailedText, Part::Message},
+         {"Export zrušen, nic nebylo uloženo.", "Export cancelled; nothing was saved."}},
+        {{59, f.ExportFailedText, TextPart::Message},
          f.Soubor1,
          file,
-         "Export se nezdařil, nic nebylo uloženo:",
-         "Export failed; nothing was saved:"},
-        {{60, f.ExportBusyText, Part::Message},
+         {"Export se nezdařil, nic nebylo uloženo:", "Export failed; nothing was saved:"}},
+        {{60, f.ExportBusyText, TextPart::Message},
          f.Soubor1,
          file,
-         "Export už běží. Počkejte na jeho konec, nebo jej zrušte.",
-         "An export is already running. Wait for it to end or cancel it."},
-        {{61, f.Barvy, Part::Caption}, f.Nastaven1, settings, "&Barvy", "C&olours"},
-        {{62, f.Barvy1, Part::Caption},
+         {"Export už běží. Počkejte na jeho konec, nebo jej zrušte.",
+          "An export is already running. Wait for it to end or cancel it."}},
+        {{61, f.Barvy, TextPart::Caption}, f.Nastaven1, settings, {"&Barvy", "C&olours"}},
+        {{62, f.Barvy1, TextPart::Caption},
          f.Nastaven1,
          settings,
-         "&Původní barvy",
-         "&Original colours"},
-        {{63, f.Barvy2, Part::Caption}, f.Nastaven1, settings, "&Oheň", "&Fire"},
-        {{64, f.Barvy3, Part::Caption}, f.Nastaven1, settings, "O&ceán", "O&cean"},
-        {{65, f.Barvy4, Part::Caption}, f.Nastaven1, settings, "&Duha", "&Rainbow"},
+         {"&Původní barvy", "&Original colours"}},
+        {{63, f.Barvy2, TextPart::Caption}, f.Nastaven1, settings, {"&Oheň", "&Fire"}},
+        {{64, f.Barvy3, TextPart::Caption}, f.Nastaven1, settings, {"O&ceán", "O&cean"}},
+        {{65, f.Barvy4, TextPart::Caption}, f.Nastaven1, settings, {"&Duha", "&Rainbow"}},
     };
-}
-
-void setPart(const TextTarget& target, const QString& text) {
-    switch (target.part) {
-    case Part::Caption:
-        setCaption(target.control, text);
-        break;
-    case Part::Hint:
-        static_cast<QWidget*>(target.control)->setToolTip(text);
-        static_cast<QWidget*>(target.control)->setAccessibleName(text);
-        break;
-    case Part::Message:
-        static_cast<QLabel*>(target.control)->setText(text);
-        break;
-    }
 }
 
 // Sets the targets of the texts in file order, so the last text of an ID
@@ -156,32 +109,58 @@ void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
     // Text IDs 1..52 but 35 and the part of the control each one sets; the
     // later ones are laterTexts'.
     const TextTarget targets[] = {
-        {1, f.Soubor1, Part::Caption},        {2, f.Konec1, Part::Caption},
-        {3, f.Nastaven1, Part::Caption},      {4, f.Jazyk, Part::Caption},
-        {5, f.Npovda1, Part::Caption},        {6, f.Oprogramu1, Part::Caption},
-        {7, f.SpeedButton9, Part::Hint},      {8, f.Uloit1, Part::Caption},
-        {9, f.Uloitjako1, Part::Caption},     {10, f.Otevt1, Part::Caption},
-        {12, f.SpeedButton1, Part::Hint},     {13, f.SpeedButton2, Part::Hint},
-        {14, f.UloitjakoBMP1, Part::Caption}, {15, f.SpeedButton3, Part::Hint},
-        {16, f.GroupBox1, Part::Caption},     {17, f.RadioButton1, Part::Caption},
-        {18, f.RadioButton2, Part::Caption},  {19, f.GroupBox2, Part::Caption},
-        {20, f.GroupBox3, Part::Caption},     {21, f.Label1, Part::Caption},
-        {22, f.Label2, Part::Caption},        {23, f.Label3, Part::Caption},
-        {24, f.Label4, Part::Caption},        {25, f.SpeedButton4, Part::Hint},
-        {26, f.Label5, Part::Message},        {27, f.GroupBox4, Part::Caption},
-        {28, f.Pocitat1, Part::Caption},      {29, f.RadioButton3, Part::Caption},
-        {30, f.Label8, Part::Message},        {31, f.Label9, Part::Message},
-        {32, f.Label10, Part::Message},       {33, f.Label11, Part::Message},
-        {34, f.Label13, Part::Message},       {36, f.Pkazy1, Part::Caption},
-        {37, f.Vpoet1, Part::Caption},        {38, f.Pvodn1, Part::Caption},
-        {39, f.SpeedButton5, Part::Hint},     {40, f.SpeedButton8, Part::Hint},
-        {41, f.Zoom1, Part::Caption},         {41, f.SpeedButton6, Part::Hint},
-        {42, f.Zoom2, Part::Caption},         {42, f.SpeedButton7, Part::Hint},
-        {43, f.Label15, Part::Message},       {44, f.GroupBox5, Part::Caption},
-        {45, f.GroupBox6, Part::Caption},     {46, f.Label18, Part::Message},
-        {47, f.Label19, Part::Message},       {48, f.Label20, Part::Message},
-        {49, f.Label21, Part::Message},       {50, f.Zobrazit1, Part::Caption},
-        {51, f.Zobrazit2, Part::Caption},     {52, f.Zobrazit, Part::Caption},
+        {1, f.Soubor1, TextPart::Caption},
+        {2, f.Konec1, TextPart::Caption},
+        {3, f.Nastaven1, TextPart::Caption},
+        {4, f.Jazyk, TextPart::Caption},
+        {5, f.Npovda1, TextPart::Caption},
+        {6, f.Oprogramu1, TextPart::Caption},
+        {7, f.SpeedButton9, TextPart::HintAndName},
+        {8, f.Uloit1, TextPart::Caption},
+        {9, f.Uloitjako1, TextPart::Caption},
+        {10, f.Otevt1, TextPart::Caption},
+        {12, f.SpeedButton1, TextPart::HintAndName},
+        {13, f.SpeedButton2, TextPart::HintAndName},
+        {14, f.UloitjakoBMP1, TextPart::Caption},
+        {15, f.SpeedButton3, TextPart::HintAndName},
+        {16, f.GroupBox1, TextPart::Caption},
+        {17, f.RadioButton1, TextPart::Caption},
+        {18, f.RadioButton2, TextPart::Caption},
+        {19, f.GroupBox2, TextPart::Caption},
+        {20, f.GroupBox3, TextPart::Caption},
+        {21, f.Label1, TextPart::Caption},
+        {22, f.Label2, TextPart::Caption},
+        {23, f.Label3, TextPart::Caption},
+        {24, f.Label4, TextPart::Caption},
+        {25, f.SpeedButton4, TextPart::HintAndName},
+        {26, f.Label5, TextPart::Message},
+        {27, f.GroupBox4, TextPart::Caption},
+        {28, f.Pocitat1, TextPart::Caption},
+        {29, f.RadioButton3, TextPart::Caption},
+        {30, f.Label8, TextPart::Message},
+        {31, f.Label9, TextPart::Message},
+        {32, f.Label10, TextPart::Message},
+        {33, f.Label11, TextPart::Message},
+        {34, f.Label13, TextPart::Message},
+        {36, f.Pkazy1, TextPart::Caption},
+        {37, f.Vpoet1, TextPart::Caption},
+        {38, f.Pvodn1, TextPart::Caption},
+        {39, f.SpeedButton5, TextPart::HintAndName},
+        {40, f.SpeedButton8, TextPart::HintAndName},
+        {41, f.Zoom1, TextPart::Caption},
+        {41, f.SpeedButton6, TextPart::HintAndName},
+        {42, f.Zoom2, TextPart::Caption},
+        {42, f.SpeedButton7, TextPart::HintAndName},
+        {43, f.Label15, TextPart::Message},
+        {44, f.GroupBox5, TextPart::Caption},
+        {45, f.GroupBox6, TextPart::Caption},
+        {46, f.Label18, TextPart::Message},
+        {47, f.Label19, TextPart::Message},
+        {48, f.Label20, TextPart::Message},
+        {49, f.Label21, TextPart::Message},
+        {50, f.Zobrazit1, TextPart::Caption},
+        {51, f.Zobrazit2, TextPart::Caption},
+        {52, f.Zobrazit, TextPart::Caption},
     };
     // The titles of the file dialogs.
     const std::pair<int, ui::FileDialog*> dialogs[] = {
@@ -204,10 +183,10 @@ void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
         }
         for (const TextTarget& target : targets)
             if (target.id == entry.id)
-                setPart(target, text);
+                ui::setTextPart(target, text);
         for (const LaterText& later : laterTexts(f))
             if (later.target.id == entry.id)
-                setPart(later.target, text);
+                ui::setTextPart(later.target, text);
         for (const auto& [id, dialog] : dialogs)
             if (id == entry.id)
                 dialog->Title = text;
@@ -276,7 +255,7 @@ void TForm1::SetLaterTextDefaults(const std::vector<LanguageText>& texts) {
                         [&](const LanguageText& t) { return t.id == later.target.id; }))
             continue;
         const bool czech = later.menu->title() == QString::fromUtf8(later.czechMenu);
-        setPart(later.target, QString::fromUtf8(czech ? later.czech : later.english));
+        ui::setTextPart(later.target, later.text.in(czech));
     }
 }
 
