@@ -2,7 +2,7 @@
 # Builds everything and runs every test:
 #   1. the unit and window tests (windows headless),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the render tests built with ThreadSanitizer, on 1, 2 and 4 threads,
+#   3. the same tests built with ThreadSanitizer,
 #   4. the fuzz targets of every file reader, each for a bounded time,
 #   5. end-to-end runs of the installed programs in a virtual X server.
 # Usage: scripts/test.sh
@@ -25,7 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
 
-echo "== the render tests under ThreadSanitizer"
+echo "== the tests under ThreadSanitizer"
 bash scripts/tsan.sh
 
 echo "== fuzzing"
