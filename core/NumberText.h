@@ -12,9 +12,9 @@ namespace core {
 char decimalSeparator();
 void setDecimalSeparator(char separator);
 // A separator of the calling thread's own, over the process-wide one (0: the
-// process-wide one again); returns the thread's previous one. A render on a
-// worker thread reads its texts with their own separator this way and leaves
-// the window's as it is.
+// process-wide one again); returns the thread's previous one. A text in a
+// separator of its own is better read or written with the calls that take
+// one.
 char setThreadDecimalSeparator(char separator);
 
 // The general format with 15 significant digits: rounded to 15 digits,
