@@ -72,28 +72,23 @@ constexpr const char* HelpEnd =
 
 // The limits come from where they are enforced.
 std::string helpText() {
-    const std::string side = std::to_string(MaxRenderSide);
+    using std::to_string;
     const std::uint64_t bmpPixels = core::BmpMaxFileBytes / 3;
-    const std::string gib = std::to_string((core::BmpMaxFileBytes + 1) >> 30);
-    const std::string billions = std::to_string(bmpPixels / 1'000'000'000) + "." +
-                                 std::to_string(bmpPixels / 100'000'000 % 10);
-    const std::string iterations = std::to_string(MaxRenderIterations);
-    const std::string threads = std::to_string(MaxRenderThreads);
-    return std::string(HelpStart) +
-           "  --size WIDTHxHEIGHT  render at this size instead of the file's reference\n"
-           "                       size; each side from 1 to " +
-           side +
-           " pixels, and a BMP\n"
-           "                       file under " +
-           gib + " GiB (about " + billions +
-           " billion pixels)\n"
-           "  --iterations N       iterate each pixel at most N times, from 1 to\n"
-           "                       " +
-           iterations + ", instead of the file's limit (" + std::to_string(MinIterations) + " to " +
-           std::to_string(MaxIterationLimit) +
-           ")\n"
-           "  --threads N          render on N threads, from 1 to " +
-           threads + " (default: one\n" + HelpEnd;
+    const std::string billions =
+        to_string(bmpPixels / 1'000'000'000) + "." + to_string(bmpPixels / 100'000'000 % 10);
+    std::string text = HelpStart;
+    text += "  --size WIDTHxHEIGHT  render at this size instead of the file's reference\n";
+    text += "                       size; each side from 1 to " + to_string(MaxRenderSide) +
+            " pixels, and a BMP\n";
+    text += "                       file under " + to_string((core::BmpMaxFileBytes + 1) >> 30) +
+            " GiB (about " + billions + " billion pixels)\n";
+    text += "  --iterations N       iterate each pixel at most N times, from 1 to\n";
+    text += "                       " + to_string(MaxRenderIterations) +
+            ", instead of the file's limit (" + to_string(MinIterations) + " to " +
+            to_string(MaxIterationLimit) + ")\n";
+    text += "  --threads N          render on N threads, from 1 to " + to_string(MaxRenderThreads) +
+            " (default: one\n";
+    return text + HelpEnd;
 }
 
 volatile std::sig_atomic_t stopSignal = 0;
