@@ -27,13 +27,22 @@ std::size_t rowBytes(int width) {
 }
 } // namespace
 
+std::uint64_t bmpFileBytes(int width, int height) {
+    return BmpHeaderBytes + std::uint64_t(rowBytes(width)) * std::uint64_t(height);
+}
+
+bool bmpFits(std::int64_t width, std::int64_t height) {
+    return width <= BmpMaxSide && height <= BmpMaxSide &&
+           bmpFileBytes(int(width), int(height)) <= BmpMaxFileBytes;
+}
+
 std::string bmpHeader(int width, int height) {
     const std::uint64_t image = std::uint64_t(rowBytes(width)) * std::uint64_t(height);
     std::string h;
     h += "BM";
-    put32(h, std::uint32_t(54 + image)); // file size (wraps above 4 GiB, as the format does)
+    put32(h, std::uint32_t(bmpFileBytes(width, height))); // wraps above 4 GiB, as the format does
     put32(h, 0);
-    put32(h, 54);
+    put32(h, BmpHeaderBytes);
     put32(h, 40);
     put32(h, std::uint32_t(width));
     put32(h, std::uint32_t(height)); // positive: rows run bottom-up
@@ -83,7 +92,7 @@ Bitmap loadBmp(const std::string& path) {
             data.append(buf, n);
         std::fclose(f);
     }
-    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M' || get32(data, 30) != 0 ||
+    if (data.size() < BmpHeaderBytes || data[0] != 'B' || data[1] != 'M' || get32(data, 30) != 0 ||
         (get32(data, 28) & 0xFFFF) != 24)
         throw InOutError(InOutError::DiskReadError);
     const int width = int(get32(data, 18));

@@ -4,12 +4,26 @@
 
 #include "Canvas.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace core {
 
-// The 54-byte header of a width x height 24-bit file.
+inline constexpr std::uint64_t BmpHeaderBytes = 54;
+// A side as the header's 16-bit world kept it (the renderers hold every
+// format to it).
+inline constexpr int BmpMaxSide = 65535;
+// The header's 32-bit file size field: a larger file cannot be described.
+inline constexpr std::uint64_t BmpMaxFileBytes = 0xFFFFFFFF;
+
+// The bytes of a width x height 24-bit file, header included.
+std::uint64_t bmpFileBytes(int width, int height);
+// Whether a width x height picture (sides at least 1) fits a BMP file: each
+// side at most BmpMaxSide, the file at most BmpMaxFileBytes.
+bool bmpFits(std::int64_t width, std::int64_t height);
+
+// The BmpHeaderBytes header of a width x height 24-bit file.
 std::string bmpHeader(int width, int height);
 // One row's bytes (blue, green, red per pixel, padded to a multiple of 4).
 std::string bmpRow(const Colour* pixels, int width);

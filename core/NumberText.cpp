@@ -128,6 +128,10 @@ char setThreadDecimalSeparator(char separator) {
 }
 
 std::string formatGeneral(double value) {
+    return formatGeneral(value, decimalSeparator());
+}
+
+std::string formatGeneral(double value, char separator) {
     if (value == 0)
         return "0";
     if (!std::isfinite(value))
@@ -136,7 +140,6 @@ std::string formatGeneral(double value) {
     int count = 15;
     while (count > 1 && s.digits[count - 1] == '0')
         --count;
-    const char sep = decimalSeparator();
     char out[40];
     char* o = out;
     if (s.negative)
@@ -149,12 +152,12 @@ std::string formatGeneral(double value) {
             if (count <= intDigits) {
                 o = std::fill_n(o, intDigits - count, '0');
             } else {
-                *o++ = sep;
+                *o++ = separator;
                 o = std::copy(digits + intDigits, digits + count, o);
             }
         } else {
             *o++ = '0';
-            *o++ = sep;
+            *o++ = separator;
             o = std::fill_n(o, -s.exponent - 1, '0');
             o = std::copy_n(digits, count, o);
         }
@@ -162,7 +165,7 @@ std::string formatGeneral(double value) {
     }
     *o++ = digits[0];
     if (count > 1) {
-        *o++ = sep;
+        *o++ = separator;
         o = std::copy(digits + 1, digits + count, o);
     }
     *o++ = 'E';
@@ -170,9 +173,10 @@ std::string formatGeneral(double value) {
     return std::string(out, o);
 }
 
-bool tryParseFloat(std::string_view text, double& out) {
+namespace {
+bool tryParseFloat(std::string_view text, char separator, double& out) {
     Normalized normalized(text.size() + 1);
-    if (!normalizeNumber(text, decimalSeparator(), normalized))
+    if (!normalizeNumber(text, separator, normalized))
         return false;
     // Straight to double, so that the nearest double is taken, not the double
     // nearest to an extended value.
@@ -183,12 +187,21 @@ bool tryParseFloat(std::string_view text, double& out) {
     out = d;
     return true;
 }
+} // namespace
 
-double parseFloat(std::string_view text) {
+bool tryParseFloat(std::string_view text, double& out) {
+    return tryParseFloat(text, decimalSeparator(), out);
+}
+
+double parseFloat(std::string_view text, char separator) {
     double value = 0;
-    if (!tryParseFloat(text, value))
+    if (!tryParseFloat(text, separator, value))
         throw ConvertError::invalidFloat(std::string(text));
     return value;
+}
+
+double parseFloat(std::string_view text) {
+    return parseFloat(text, decimalSeparator());
 }
 
 bool parseDecimalExtended(std::string_view text, long double& out) {

@@ -12,9 +12,9 @@ namespace core {
 char decimalSeparator();
 void setDecimalSeparator(char separator);
 // A separator of the calling thread's own, over the process-wide one (0: the
-// process-wide one again); returns the thread's previous one. A render on a
-// worker thread reads its texts with their own separator this way and leaves
-// the window's as it is.
+// process-wide one again); returns the thread's previous one. A text in a
+// separator of its own is better read or written with the calls that take
+// one.
 char setThreadDecimalSeparator(char separator);
 
 // The general format with 15 significant digits: rounded to 15 digits,
@@ -23,6 +23,9 @@ char setThreadDecimalSeparator(char separator);
 // decimal separator. The value is an exact double (doubles and 6-byte reals
 // both are); an infinity or NaN gives "INF", "-INF" or "NAN".
 std::string formatGeneral(double value);
+// The same with a given separator, whatever the current one (texts of a
+// file that keeps its own).
+std::string formatGeneral(double value, char separator);
 
 // Strict reading of a number text with the current separator: optional
 // leading and trailing blanks, optional sign, digits with at most one
@@ -30,6 +33,8 @@ std::string formatGeneral(double value);
 // or a value outside the double range, throws
 // ConvertError("'<text>' is not a valid floating point value").
 double parseFloat(std::string_view text);
+// The same with a given separator, whatever the current one.
+double parseFloat(std::string_view text, char separator);
 // The same reading without the throw: false where parseFloat throws.
 bool tryParseFloat(std::string_view text, double& out);
 

@@ -77,6 +77,23 @@ TEST_F(CommaSeparator, AThreadsOwnSeparatorIsItsAlone) {
     EXPECT_EQ(formatGeneral(1.5), "1,5");
 }
 
+// A separator given to the call wins over the process's and the thread's,
+// and changes neither.
+TEST_F(CommaSeparator, AGivenSeparatorIsUsedAlone) {
+    std::thread([] {
+        setThreadDecimalSeparator(';');
+        EXPECT_EQ(formatGeneral(-1.5e-3, '.'), "-0.0015");
+        EXPECT_EQ(formatGeneral(2.5e20, '.'), "2.5E20");
+        EXPECT_EQ(parseFloat(" 1.25E2 ", '.'), 125.0);
+        EXPECT_EQ(parseFloat("1,25", ','), 1.25);
+        EXPECT_THROW(parseFloat("1,25", '.'), core::ConvertError);
+        EXPECT_THROW(parseFloat("1;25", '.'), core::ConvertError);
+        EXPECT_EQ(formatGeneral(1.5), "1;5");
+        setThreadDecimalSeparator(0);
+    }).join();
+    EXPECT_EQ(formatGeneral(1.5), "1,5");
+}
+
 TEST_F(CommaSeparator, GeneralFormat) {
     const struct {
         double value;

@@ -12,7 +12,7 @@ using vortexa::ViewRecord;
 // A Mandelbrot view told apart by the text of its first box.
 ViewRecord view(const std::string& xFrom) {
     ViewRecord v;
-    v.set = 1;
+    v.set = vortexa::SetKind::Mandelbrot;
     v.iterations = 30;
     v.boxes = {xFrom, "2,3", "-2,4", "2,4", "0", "-0,76", "192", "192", "140,159999999916"};
     v.referenceWidth = v.referenceHeight = 384;
@@ -89,7 +89,7 @@ TEST(ViewHistory, EveryPartOfARecordMakesItAnotherView) {
         const char* tag;
         void (*change)(ViewRecord&);
     } rows[] = {
-        {"set", [](ViewRecord& v) { v.set = 2; }},
+        {"set", [](ViewRecord& v) { v.set = vortexa::SetKind::Julia; }},
         {"iteration limit", [](ViewRecord& v) { v.iterations = 31; }},
         {"Julia constant box", [](ViewRecord& v) { v.boxes[5] = "0,3"; }},
         {"size constant box", [](ViewRecord& v) { v.boxes[8] = "280,319999999832"; }},

@@ -1,19 +1,16 @@
 #include "BatchRender.h"
 
+#include "BandPainter.h"
 #include "Bmp.h"
 #include "ComputeFields.h"
 #include "Navigation.h"
 #include "NumberText.h"
-#include "ParallelRender.h"
 #include "ParamFile.h"
-#include "PngWriter.h"
 #include "Real48.h"
-#include "Render.h"
 #include "RuntimeError.h"
 #include "TextFile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -26,12 +23,6 @@ namespace {
 // A band of about 16 MB of pixels: big enough to keep every thread busy,
 // small enough that a picture of any size fits in memory.
 constexpr std::int64_t BandPixels = std::int64_t(1) << 22;
-constexpr int MaxSide = 65535;
-constexpr std::uint64_t MaxBmpBytes = 0xFFFFFFFFull; // the header's size field
-// Bands are deflated in this many pieces, whatever the thread count, so that
-// a PNG file's bytes are the same on every machine (a movie's frames rendered
-// anywhere fit together); deflating takes far less time than rendering.
-constexpr int PngPieces = 8;
 
 class BatchError : public std::runtime_error {
 public:
@@ -39,23 +30,14 @@ public:
 };
 
 // Number texts come with the separator of the locale they were saved
-// under; the window reads them with its own. Here a text with a comma is
-// read with a comma, any other with a point, on this thread alone: a render
-// on a worker thread must not change the separator of the window's texts.
-class SeparatorGuard {
-public:
-    SeparatorGuard() : saved_(core::setThreadDecimalSeparator(core::decimalSeparator())) {}
-    ~SeparatorGuard() { core::setThreadDecimalSeparator(saved_); }
-    SeparatorGuard(const SeparatorGuard&) = delete;
-    SeparatorGuard& operator=(const SeparatorGuard&) = delete;
-
-private:
-    char saved_;
-};
+// under: a text with a comma is read with a comma, any other with a point.
+// The window's own separator stays out of it.
+char separatorOf(std::string_view text) {
+    return text.find(',') != std::string_view::npos ? ',' : '.';
+}
 
 double readNumber(std::string_view text) {
-    core::setThreadDecimalSeparator(text.find(',') != std::string_view::npos ? ',' : '.');
-    return core::parseFloat(text);
+    return core::parseFloat(text, separatorOf(text));
 }
 
 // The values a window's Compute command would read from the file's texts.
@@ -79,50 +61,35 @@ ComputeValues readFields(const FractalParams& p) {
     return v;
 }
 
+// A value written into a box and read back: the box keeps 15 digits (the
+// separator is the same both ways, so any one does).
+double throughBox(double value) {
+    return core::parseFloat(core::formatGeneral(value, '.'), '.');
+}
+
 // The window after its image took the new size: the fields rescaled, written
 // into their boxes and read back by the Compute command that follows.
 NewtonView resizedNewton(const NewtonView& view, int width, int height, int referenceWidth,
                          int referenceHeight) {
     const NewtonView scaled = rescaleNewton(view, width, height, referenceWidth, referenceHeight);
     NewtonView v;
-    v.CentreX = core::parseFloat(core::formatGeneral(scaled.CentreX));
-    v.CentreY = core::parseFloat(core::formatGeneral(scaled.CentreY));
-    v.SizeConstant =
-        core::Real48(core::parseFloat(core::formatGeneral(scaled.SizeConstant))).value();
+    v.CentreX = throughBox(scaled.CentreX);
+    v.CentreY = throughBox(scaled.CentreY);
+    v.SizeConstant = core::Real48(throughBox(scaled.SizeConstant)).value();
     return v;
 }
 
 void checkSize(PictureFormat format, int width, int height) {
     const std::string size = " (" + std::to_string(width) + " x " + std::to_string(height) + ")";
     if (format == PictureFormat::Png) {
-        if (width > MaxSide || height > MaxSide)
+        if (width > MaxRenderSide || height > MaxRenderSide)
             throw BatchError("the picture is too large" + size + ": each side at most " +
-                             std::to_string(MaxSide) + " pixels");
+                             std::to_string(MaxRenderSide) + " pixels");
         return;
     }
-    const std::uint64_t rowBytes = (std::uint64_t(width) * 3 + 3) & ~std::uint64_t(3);
-    if (width > MaxSide || height > MaxSide || 54 + rowBytes * std::uint64_t(height) > MaxBmpBytes)
+    if (!core::bmpFits(width, height))
         throw BatchError("the picture is too large for a BMP file" + size);
 }
-
-bool endsWithNoCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size())
-        return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
-                      [](char s, char t) { return std::tolower((unsigned char)t) == s; });
-}
-
-} // namespace
-
-std::optional<PictureFormat> pictureFormatOf(std::string_view path) {
-    if (endsWithNoCase(path, ".bmp"))
-        return PictureFormat::Bmp;
-    if (endsWithNoCase(path, ".png"))
-        return PictureFormat::Png;
-    return std::nullopt;
-}
-
-namespace {
 
 // Errors name the file they concern; lines held in memory may have no name.
 std::string named(const std::string& file, const std::string& message) {
@@ -148,6 +115,7 @@ PictureFormat formatOf(const std::string& output, std::optional<PictureFormat> f
 
 struct LoadedFile {
     FractalParams params;
+    SetKind set = SetKind::Mandelbrot;
     std::string lines; // the lines read, as a PNG file keeps them
     ComputeValues fields;
 };
@@ -164,10 +132,10 @@ LoadedFile loadParameters(const std::string& name, const core::TextReader& bytes
         return p;
     });
     f.fields = about(name, [&] { return readFields(f.params); });
-    // Set lines are applied in order and a chosen set turns the others off:
-    // the last chosen one wins.
-    if (!f.params.mandelbrot && !f.params.julia && !f.params.newton)
+    const std::optional<SetKind> set = f.params.chosenSet();
+    if (!set)
         throw BatchError(named(name, "the file chooses no set to draw"));
+    f.set = *set;
     return f;
 }
 
@@ -183,24 +151,20 @@ NewtonView newtonAt(const LoadedFile& f, int width, int height) {
     return resizedNewton(f.fields.newton, width, height, p.referenceWidth, p.referenceHeight);
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    bool newton = false;
-    PlanePicture plane;
-    NewtonPicture newtonPicture;
-    std::vector<PngText> texts; // for a PNG file
-};
-
-Picture pictureOf(const LoadedFile& f, const NewtonView& newton, const PlaneView& plane, int width,
-                  int height, int maxIterations, Palette palette) {
-    const FractalParams& p = f.params;
-    return {width,
-            height,
-            p.newton,
-            {plane, width, height, p.julia, f.fields.juliaRe, f.fields.juliaIm, maxIterations,
-             p.julia ? JuliaBase : MandelbrotBase, palette},
-            {newton, width, height, maxIterations},
-            {}};
+FractalPicture pictureOf(const LoadedFile& f, const NewtonView& newton, const PlaneView& plane,
+                         int width, int height, int maxIterations, const BatchOptions& options) {
+    FractalPicture picture;
+    picture.set = f.set;
+    picture.width = width;
+    picture.height = height;
+    picture.maxIterations = maxIterations;
+    picture.plane = plane;
+    picture.juliaRe = f.fields.juliaRe;
+    picture.juliaIm = f.fields.juliaIm;
+    picture.newton = newton;
+    picture.palette = options.palette;
+    picture.threads = options.threads;
+    return picture;
 }
 
 std::vector<PngText> pngTexts(const std::string& lines, int iterations) {
@@ -216,31 +180,16 @@ void stopIfCancelled(const BatchOptions& options) {
         throw RenderCancelled();
 }
 
+// Paints the picture band by band into the file; `texts` go into a PNG file.
 void writePicture(const BatchOptions& options, const std::string& output, PictureFormat format,
-                  const Picture& picture, const std::function<void(int)>& progress) {
+                  const FractalPicture& picture, const std::vector<PngText>& texts,
+                  const std::function<void(int)>& progress) {
     stopIfCancelled(options);
     const int width = picture.width, height = picture.height;
-    const int savedThreads = setRenderThreads(options.threads);
-    struct RestoreThreads {
-        int count;
-        ~RestoreThreads() { setRenderThreads(count); }
-    } restoreThreads{savedThreads};
-    // The writer goes before the file it writes to.
-    std::optional<core::AtomicFile> file;
-    std::optional<PngWriter> png;
-    about(output, [&] {
-        file.emplace(output);
-        if (format == PictureFormat::Png) {
-            png.emplace([&](const char* data, std::size_t size) { file->write(data, size); }, width,
-                        height, picture.texts, PngPieces);
-        } else {
-            const std::string header = core::bmpHeader(width, height);
-            file->write(header.data(), header.size());
-        }
-    });
+    std::optional<PictureFile> file;
+    about(output, [&] { file.emplace(output, format, width, height, texts); });
+    const std::unique_ptr<BandPainter> painter = makePainter(picture);
 
-    // A BMP file holds the rows bottom up: its bands are painted from the
-    // bottom, a PNG file's from the top.
     const int bandRows = int(std::clamp<std::int64_t>(
         options.bandRows > 0 ? options.bandRows : BandPixels / width, 1, height));
     std::vector<core::Colour> band(std::size_t(bandRows) * std::size_t(width));
@@ -248,46 +197,18 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
     // lines too.
     const LineDone lineDone =
         options.cancel ? LineDone([&](int) { stopIfCancelled(options); }) : LineDone();
+    const bool bottomUp = file->bottomUp();
     for (int done = 0; done < height; done += bandRows) {
         stopIfCancelled(options);
-        const int begin = png ? done : std::max(0, height - done - bandRows);
-        const int end = png ? std::min(height, done + bandRows) : height - done;
-        const PixelSink sink{band.data(), width, begin};
-        if (picture.newton)
-            paintNewtonRows(picture.newtonPicture, begin, end, sink, lineDone);
-        else
-            paintPlaneRows(picture.plane, begin, end, sink, lineDone);
-        about(output, [&] {
-            if (png) {
-                png->writeRows(band.data(), end - begin);
-                return;
-            }
-            for (int y = end - 1; y >= begin; --y) {
-                const std::string row =
-                    core::bmpRow(band.data() + std::size_t(y - begin) * width, width);
-                file->write(row.data(), row.size());
-            }
-        });
+        const int begin = bottomUp ? std::max(0, height - done - bandRows) : done;
+        const int end = bottomUp ? height - done : std::min(height, done + bandRows);
+        painter->paintRows(begin, end, {band.data(), width, begin}, lineDone);
+        about(output, [&] { file->writeBand(band.data(), begin, end); });
         if (progress)
             progress(int(std::int64_t(done + end - begin) * 100 / height));
     }
-    about(output, [&] {
-        if (png)
-            png->finish();
-        stopIfCancelled(options);
-        file->commit();
-    });
-}
-
-// The set a file draws, as the renderer picks it.
-enum class SetKind { Mandelbrot, Julia, Newton };
-
-SetKind setOf(const FractalParams& p) {
-    return p.newton ? SetKind::Newton : p.julia ? SetKind::Julia : SetKind::Mandelbrot;
-}
-
-const char* setName(SetKind set) {
-    return set == SetKind::Newton ? "Newton" : set == SetKind::Julia ? "Julia" : "Mandelbrot";
+    stopIfCancelled(options);
+    about(output, [&] { file->commit(); });
 }
 
 // A frame between the two files keeps the view it shows as a parameter file
@@ -299,27 +220,24 @@ std::string frameLines(const FractalParams& input, const PlaneView& plane, const
     for (const std::string* text :
          {&input.xFrom, &input.xTo, &input.yFrom, &input.yTo, &input.centreX, &input.centreY,
           &input.sizeConstant, &input.juliaRe, &input.juliaIm})
-        comma = comma || text->find(',') != std::string::npos;
-    core::setThreadDecimalSeparator(comma ? ',' : '.');
+        comma = comma || separatorOf(*text) == ',';
+    const char separator = comma ? ',' : '.';
+    auto text = [separator](double value) { return core::formatGeneral(value, separator); };
     FractalParams p = input;
-    if (p.newton) {
-        p.centreX = core::formatGeneral(newton.CentreX);
-        p.centreY = core::formatGeneral(newton.CentreY);
-        p.sizeConstant = core::formatGeneral(newton.SizeConstant);
+    if (p.chosenSet() == SetKind::Newton) {
+        p.centreX = text(newton.CentreX);
+        p.centreY = text(newton.CentreY);
+        p.sizeConstant = text(newton.SizeConstant);
     } else {
-        p.xFrom = core::formatGeneral(plane.XFrom);
-        p.xTo = core::formatGeneral(plane.XTo);
-        p.yFrom = core::formatGeneral(plane.YFrom);
-        p.yTo = core::formatGeneral(plane.YTo);
+        p.xFrom = text(plane.XFrom);
+        p.xTo = text(plane.XTo);
+        p.yFrom = text(plane.YFrom);
+        p.yTo = text(plane.YTo);
     }
     p.referenceWidth = width;
     p.referenceHeight = height;
     return writeParamFile(p);
 }
-
-} // namespace
-
-namespace {
 
 void renderLoaded(const BatchOptions& options, const LoadedFile& f,
                   const std::function<void(int)>& progress) {
@@ -329,41 +247,37 @@ void renderLoaded(const BatchOptions& options, const LoadedFile& f,
     const int height = options.height > 0 ? options.height : params.referenceHeight;
     checkSize(format, width, height);
     const int maxIterations = options.iterations > 0 ? options.iterations : f.fields.maxIterations;
-    Picture picture = pictureOf(f, newtonAt(f, width, height), f.fields.plane, width, height,
-                                maxIterations, options.palette);
-    picture.texts = pngTexts(f.lines, options.iterations);
-    writePicture(options, options.output, format, picture, progress);
+    writePicture(options, options.output, format,
+                 pictureOf(f, newtonAt(f, width, height), f.fields.plane, width, height,
+                           maxIterations, options),
+                 pngTexts(f.lines, options.iterations), progress);
 }
 
 } // namespace
 
 void renderParameterFile(const BatchOptions& options, const std::function<void(int)>& progress) {
-    SeparatorGuard separator;
     formatOf(options.output, options.format); // before the file is read
     renderLoaded(options, loadParameterFile(options.input), progress);
 }
 
 void renderParameterText(const BatchOptions& options, const std::string& bytes,
                          const std::function<void(int)>& progress) {
-    SeparatorGuard separator;
     formatOf(options.output, options.format);
     renderLoaded(options, loadParameters(options.input, core::TextReader::fromBytes(bytes)),
                  progress);
 }
 
 void renderZoomMovie(const ZoomOptions& zoom, const std::function<void(int)>& progress) {
-    SeparatorGuard separator;
     const BatchOptions& options = zoom.base;
     const int last = zoom.last < 0 ? zoom.frames - 1 : zoom.last;
     if (zoom.frames < 2 || zoom.first < 0 || zoom.first > last || last >= zoom.frames)
         throw std::invalid_argument("renderZoomMovie: no such frames");
     const LoadedFile start = loadParameterFile(options.input);
     const LoadedFile end = loadParameterFile(zoom.end);
-    const SetKind set = setOf(start.params);
-    if (setOf(end.params) != set)
-        throw BatchError(zoom.end + ": draws the " + setName(setOf(end.params)) + " set, " +
-                         options.input + " the " + setName(set) +
-                         " set: a zoom movie stays in one set");
+    const SetKind set = start.set;
+    if (end.set != set)
+        throw BatchError(zoom.end + ": draws the " + setName(end.set) + " set, " + options.input +
+                         " the " + setName(set) + " set: a zoom movie stays in one set");
     if (set == SetKind::Julia &&
         (start.fields.juliaRe != end.fields.juliaRe || start.fields.juliaIm != end.fields.juliaIm))
         throw BatchError(zoom.end + ": draws the Julia set of another constant than " +
@@ -386,27 +300,27 @@ void renderZoomMovie(const ZoomOptions& zoom, const std::function<void(int)>& pr
         const PictureFormat format = formatOf(output);
         checkSize(format, width, height);
         // The first and last frames are the files' own pictures, texts and all.
-        Picture picture;
+        FractalPicture picture;
+        std::vector<PngText> texts;
         if (frame == 0) {
             picture = pictureOf(start, newtonFrom, start.fields.plane, width, height, maxIterations,
-                                options.palette);
-            picture.texts = pngTexts(start.lines, options.iterations);
+                                options);
+            texts = pngTexts(start.lines, options.iterations);
         } else if (frame == zoom.frames - 1) {
-            picture = pictureOf(end, newtonTo, end.fields.plane, width, height, maxIterations,
-                                options.palette);
-            picture.texts = pngTexts(end.lines, endIterations);
+            picture =
+                pictureOf(end, newtonTo, end.fields.plane, width, height, maxIterations, options);
+            texts = pngTexts(end.lines, endIterations);
         } else {
             const PlaneView plane =
                 zoomFrameView(start.fields.plane, end.fields.plane, frame, zoom.frames);
             const NewtonView newton = zoomFrameView(newtonFrom, newtonTo, frame, zoom.frames);
-            picture =
-                pictureOf(start, newton, plane, width, height, maxIterations, options.palette);
+            picture = pictureOf(start, newton, plane, width, height, maxIterations, options);
             if (format == PictureFormat::Png)
-                picture.texts = pngTexts(frameLines(start.params, plane, newton, width, height),
-                                         options.iterations);
+                texts = pngTexts(frameLines(start.params, plane, newton, width, height),
+                                 options.iterations);
         }
         const int done = frame - zoom.first;
-        writePicture(options, output, format, picture, [&](int percent) {
+        writePicture(options, output, format, picture, texts, [&](int percent) {
             if (progress)
                 progress(int((std::int64_t(done) * 100 + percent) / count));
         });

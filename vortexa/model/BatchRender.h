@@ -19,29 +19,27 @@
 // another iteration limit than the file's adds "Vortexa iterations", the
 // limit used.
 
+//
+// Every picture goes through one BandPainter (BandPainter.h), made once per
+// picture, into one PictureFile (PictureFile.h).
+
 #include "Palette.h"
+#include "PictureFile.h"
 
 #include <atomic>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace vortexa {
-
-enum class PictureFormat { Bmp, Png };
-
-// The format an output file's name asks for by its extension, in any case
-// (".bmp", ".png"); none for any other name.
-std::optional<PictureFormat> pictureFormatOf(std::string_view path);
 
 struct BatchOptions {
     std::string input;  // the parameter file
     std::string output; // the picture file, written through a temporary
     int width = 0;      // 0: the file's reference size
     int height = 0;
-    int threads = 0;    // 0: one per processor
+    int threads = 0;    // 0: renderThreads()'s default, one per processor
     int bandRows = 0;   // rows painted at a time; 0: about 16 MB of pixels
     int iterations = 0; // 0: the file's limit (1 to 500); else any limit above 0
     // The colouring of Mandelbrot and Julia pictures.

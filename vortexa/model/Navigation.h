@@ -26,6 +26,10 @@ struct Corner {
 // width / height in the 6-byte form.
 double aspectRatioOf(int width, int height);
 
+// A new window's Julia constant and iteration limit.
+inline constexpr double DefaultJuliaRe = 0, DefaultJuliaIm = -0.76;
+inline constexpr int DefaultIterations = 30;
+
 // -2.5 .. 2.3 across, centred on the real axis, as high as the aspect
 // ratio demands.
 PlaneView defaultPlaneView(double aspectRatio);

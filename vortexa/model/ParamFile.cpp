@@ -31,6 +31,22 @@ std::int32_t wholeNumber(const std::string& line) {
 
 } // namespace
 
+std::optional<SetKind> FractalParams::chosenSet() const {
+    if (newton)
+        return SetKind::Newton;
+    if (julia)
+        return SetKind::Julia;
+    if (mandelbrot)
+        return SetKind::Mandelbrot;
+    return std::nullopt;
+}
+
+void FractalParams::chooseSet(std::optional<SetKind> set) {
+    mandelbrot = set == SetKind::Mandelbrot;
+    julia = set == SetKind::Julia;
+    newton = set == SetKind::Newton;
+}
+
 std::string writeParamFile(const FractalParams& p) {
     core::TextWriter out;
     out.writeLine(core::formatInteger(p.iterations));

@@ -3,10 +3,12 @@
 // texts as shown, the iteration limit, the chosen set and the image size the
 // Newton view refers to. Texts are UTF-8 here and Windows-1250 in the file.
 
-#include "TextFile.h"
 #include "Render.h"
+#include "SetKind.h"
+#include "TextFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vortexa {
@@ -16,10 +18,17 @@ inline constexpr int ParamFileLineCount = 15;
 struct FractalParams {
     std::int32_t iterations = 1;
     std::string juliaRe, juliaIm; // Edit5, Edit6
+    // The three set lines as the file holds them; any number may be TRUE.
     bool mandelbrot = false, julia = false, newton = false;
     std::string xFrom, xTo, yFrom, yTo;         // Edit1..Edit4
     std::string centreX, centreY, sizeConstant; // Edit7..Edit9
     std::int32_t referenceWidth = 0, referenceHeight = 0;
+
+    // The set the lines choose: applied in order, a chosen set turns the
+    // others off, so the last TRUE line wins; none when all are FALSE.
+    std::optional<SetKind> chosenSet() const;
+    // The lines that choose `set` alone (none: all FALSE).
+    void chooseSet(std::optional<SetKind> set);
 };
 
 // The file's bytes: one line per field in file order, "TRUE"/"FALSE" for the

@@ -1,6 +1,6 @@
 #include "Render.h"
 
-#include "ParallelRender.h"
+#include "BandPainter.h"
 
 #include "FloatGuard.h"
 #include "RenderConstants.h"
@@ -37,15 +37,15 @@ void report(const Progress& progress, int index, int count) {
 }
 
 // The engine paints on every processor with vector kernels, pixel for pixel
-// as the loops of escapeCount and newtonColour would.
-void renderPlane(const PlaneView& view, bool julia, double juliaRe, double juliaIm,
-                 int maxIterations, core::Colour base, core::Bitmap& bitmap,
-                 const Progress& progress, Palette palette) {
-    const PlanePicture picture{view,          bitmap.width(), bitmap.height(),
-                               julia,         juliaRe,        juliaIm,
-                               maxIterations, base,           palette};
-    paintPlaneRows(picture, 0, bitmap.height(), {bitmap.data(), bitmap.width(), 0},
-                   [&](int x) { report(progress, x, bitmap.width()); });
+// as the loops of escapeCount and newtonColour would; the picture is the
+// bitmap's size and the progress counts the painter's lines.
+void renderPicture(FractalPicture picture, core::Bitmap& bitmap, const Progress& progress) {
+    picture.width = bitmap.width();
+    picture.height = bitmap.height();
+    const std::unique_ptr<BandPainter> painter = makePainter(picture);
+    const int lines = painter->lines();
+    painter->paintRows(0, bitmap.height(), {bitmap.data(), bitmap.width(), 0},
+                       [&](int line) { report(progress, line, lines); });
 }
 
 } // namespace
@@ -161,19 +161,33 @@ core::Colour newtonColour(double re, double im, int maxIterations) {
 
 void renderMandelbrot(const PlaneView& view, int maxIterations, core::Bitmap& bitmap,
                       const Progress& progress, Palette palette) {
-    renderPlane(view, false, 0, 0, maxIterations, MandelbrotBase, bitmap, progress, palette);
+    FractalPicture picture;
+    picture.set = SetKind::Mandelbrot;
+    picture.plane = view;
+    picture.maxIterations = maxIterations;
+    picture.palette = palette;
+    renderPicture(picture, bitmap, progress);
 }
 
 void renderJulia(const PlaneView& view, double juliaRe, double juliaIm, int maxIterations,
                  core::Bitmap& bitmap, const Progress& progress, Palette palette) {
-    renderPlane(view, true, juliaRe, juliaIm, maxIterations, JuliaBase, bitmap, progress, palette);
+    FractalPicture picture;
+    picture.set = SetKind::Julia;
+    picture.plane = view;
+    picture.juliaRe = juliaRe;
+    picture.juliaIm = juliaIm;
+    picture.maxIterations = maxIterations;
+    picture.palette = palette;
+    renderPicture(picture, bitmap, progress);
 }
 
 void renderNewton(const NewtonView& view, int maxIterations, core::Bitmap& bitmap,
                   const Progress& progress) {
-    const NewtonPicture picture{view, bitmap.width(), bitmap.height(), maxIterations};
-    paintNewtonRows(picture, 0, bitmap.height(), {bitmap.data(), bitmap.width(), 0},
-                    [&](int y) { report(progress, y, bitmap.height()); });
+    FractalPicture picture;
+    picture.set = SetKind::Newton;
+    picture.newton = view;
+    picture.maxIterations = maxIterations;
+    renderPicture(picture, bitmap, progress);
 }
 
 int iterationLimit(std::string_view text) {

@@ -2,8 +2,11 @@
 // The views the explorer has drawn, for stepping back and forward through
 // them as in a web browser. No window, no Qt.
 
+#include "SetKind.h"
+
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,7 @@ namespace vortexa {
 // Everything the window needs to draw a view again: the edit boxes are the
 // authoritative copy of the view, so their texts are kept, not the values.
 struct ViewRecord {
-    int set = 0; // 1 Mandelbrot, 2 Julia, 3 Newton; 0 none chosen
+    std::optional<SetKind> set; // none chosen: none
     int iterations = 0;
     std::array<std::string, 9> boxes; // the texts of Edit1..Edit9
     int referenceWidth = 0, referenceHeight = 0;

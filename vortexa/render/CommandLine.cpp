@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include "BatchRender.h"
+#include "Bmp.h"
+#include "Render.h"
 
 #include <chrono>
 #include <cmath>
@@ -19,7 +21,7 @@ namespace {
 
 constexpr const char* Program = "vortexa-render";
 
-constexpr const char* Help =
+constexpr const char* HelpStart =
     "Usage: vortexa-render [OPTION]... INPUT.vtx OUTPUT.bmp\n"
     "  or:  vortexa-render [OPTION]... INPUT.vtx OUTPUT.png\n"
     "  or:  vortexa-render [OPTION]... --zoom-to END.vtx --frames N INPUT.vtx PATTERN\n"
@@ -36,13 +38,9 @@ constexpr const char* Help =
     "numbers padded with zeros to W digits (frame%05d.png); %% stands for a '%'.\n"
     "Each frame is written on its own, whatever the frames a run renders.\n"
     "\n"
-    "Options:\n"
-    "  --size WIDTHxHEIGHT  render at this size instead of the file's reference\n"
-    "                       size; each side from 1 to 65535 pixels, and a BMP\n"
-    "                       file under 4 GiB (about 1.4 billion pixels)\n"
-    "  --iterations N       iterate each pixel at most N times, from 1 to\n"
-    "                       10000000, instead of the file's limit (1 to 500)\n"
-    "  --threads N          render on N threads, from 1 to 1024 (default: one\n"
+    "Options:\n";
+
+constexpr const char* HelpEnd =
     "                       per processor)\n"
     "  --palette NAME       colour the Mandelbrot and Julia sets with a palette:\n"
     "                       classic (the explorer's own colours, the default),\n"
@@ -71,6 +69,27 @@ constexpr const char* Help =
     "Exit status: 0 done, 1 the render failed (bad parameter file, output not\n"
     "written), 2 wrong use, 130 stopped by Ctrl-C.\n"
     "See vortexa-render(1) for more.\n";
+
+// The limits come from where they are enforced.
+std::string helpText() {
+    using std::to_string;
+    const std::uint64_t bmpPixels = core::BmpMaxFileBytes / 3;
+    const std::string billions =
+        to_string(bmpPixels / 1'000'000'000) + "." + to_string(bmpPixels / 100'000'000 % 10);
+    std::string text = HelpStart;
+    text += "  --size WIDTHxHEIGHT  render at this size instead of the file's reference\n";
+    text += "                       size; each side from 1 to " + to_string(MaxRenderSide) +
+            " pixels, and a BMP\n";
+    text += "                       file under " + to_string((core::BmpMaxFileBytes + 1) >> 30) +
+            " GiB (about " + billions + " billion pixels)\n";
+    text += "  --iterations N       iterate each pixel at most N times, from 1 to\n";
+    text += "                       " + to_string(MaxRenderIterations) +
+            ", instead of the file's limit (" + to_string(MinIterations) + " to " +
+            to_string(MaxIterationLimit) + ")\n";
+    text += "  --threads N          render on N threads, from 1 to " + to_string(MaxRenderThreads) +
+            " (default: one\n";
+    return text + HelpEnd;
+}
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -152,7 +171,7 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
     RenderArguments& a = std::get<RenderArguments>(parsed);
     if (a.help || a.version) {
         if (a.help)
-            console.out << Help;
+            console.out << helpText();
         else
             console.out << Program << " " << VORTEXA_VERSION << "\n";
         if (console.out.flush())

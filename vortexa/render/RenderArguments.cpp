@@ -1,5 +1,7 @@
 #include "RenderArguments.h"
 
+#include "Bmp.h"
+
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -10,9 +12,6 @@ namespace vortexa {
 
 namespace {
 
-// The header's file size field, as the renderer checks it too.
-constexpr std::uint64_t MaxBmpBytes = 0xFFFFFFFFull;
-constexpr std::uint64_t BmpHeaderBytes = 54;
 constexpr std::int64_t MaxZoomFrames = 1'000'000;
 constexpr int MaxFrameDigits = 20;
 
@@ -78,9 +77,7 @@ void checkSize(const Arguments& a, PictureFormat format) {
         throw WrongUse(bad + (format == PictureFormat::Bmp
                                   ? ": too large for a BMP file (" + side + ")"
                                   : ": too large (" + side + ")"));
-    const std::uint64_t rowBytes = (std::uint64_t(a.width) * 3 + 3) & ~std::uint64_t(3);
-    if (format == PictureFormat::Bmp &&
-        BmpHeaderBytes + rowBytes * std::uint64_t(a.height) > MaxBmpBytes)
+    if (format == PictureFormat::Bmp && !core::bmpFits(a.width, a.height))
         throw WrongUse(bad + ": too large for a BMP file (the file would pass 4 GiB)");
 }
 
@@ -177,6 +174,41 @@ FramePattern parseFramePattern(std::string_view text) {
     return pattern;
 }
 
+// Every option by name: those that take a value with what reads it, the
+// flags with what they set.
+struct ValueOption {
+    std::string_view name;
+    void (*read)(std::string_view value, Arguments& a);
+};
+constexpr ValueOption ValueOptions[] = {
+    {"--size", parseSize},
+    {"--threads", [](std::string_view v, Arguments& a) { parseThreads(v, a.options); }},
+    {"--iterations", [](std::string_view v, Arguments& a) { parseIterations(v, a.options); }},
+    {"--zoom-to", [](std::string_view v, Arguments& a) { a.zoomTo = v; }},
+    {"--frames", [](std::string_view v, Arguments& a) { a.frameCount = v; }},
+    {"--frame-range", [](std::string_view v, Arguments& a) { a.frameRange = v; }},
+    {"--palette", [](std::string_view v, Arguments& a) { parsePalette(v, a.options); }},
+};
+
+struct FlagOption {
+    std::string_view name;
+    bool RenderArguments::*flag;
+};
+constexpr FlagOption FlagOptions[] = {
+    {"--help", &RenderArguments::help},
+    {"--version", &RenderArguments::version},
+    {"--progress", &RenderArguments::progress},
+    {"--quiet", &RenderArguments::quiet},
+};
+
+template <class Option, std::size_t N>
+const Option* optionNamed(const Option (&options)[N], std::string_view name) {
+    for (const Option& option : options)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
 // Options may come before, between or after the file names, until "--".
 Arguments parseArguments(int argc, const char* const* argv) {
     Arguments a;
@@ -197,40 +229,21 @@ Arguments parseArguments(int argc, const char* const* argv) {
         std::optional<std::string_view> value;
         if (equals != std::string_view::npos)
             value = arg.substr(equals + 1);
-        if (name == "--size" || name == "--threads" || name == "--iterations" ||
-            name == "--zoom-to" || name == "--frames" || name == "--frame-range" ||
-            name == "--palette") {
+        if (const ValueOption* option = optionNamed(ValueOptions, name)) {
             if (!value) {
                 if (i + 1 == argc)
                     throw WrongUse("option " + std::string(name) + " needs a value");
                 value = argv[++i];
             }
-            if (name == "--size")
-                parseSize(*value, a);
-            else if (name == "--threads")
-                parseThreads(*value, a.options);
-            else if (name == "--zoom-to")
-                a.zoomTo = *value;
-            else if (name == "--frames")
-                a.frameCount = *value;
-            else if (name == "--frame-range")
-                a.frameRange = *value;
-            else if (name == "--palette")
-                parsePalette(*value, a.options);
-            else
-                parseIterations(*value, a.options);
+            option->read(*value, a);
             continue;
         }
-        bool* flag = name == "--help"       ? &a.help
-                     : name == "--version"  ? &a.version
-                     : name == "--progress" ? &a.progress
-                     : name == "--quiet"    ? &a.quiet
-                                            : nullptr;
+        const FlagOption* flag = optionNamed(FlagOptions, name);
         if (!flag)
             throw WrongUse("unknown option " + std::string(name));
         if (value)
             throw WrongUse("option " + std::string(name) + " takes no value");
-        *flag = true;
+        a.*(flag->flag) = true;
         // Whatever follows, the user asked for help or the version.
         if (a.help || a.version)
             return a;

@@ -12,11 +12,9 @@
 
 namespace vortexa {
 
-// A picture side, as in the BMP header's 16-bit world, whatever the format;
-// a BMP picture must also keep its file under 4 GiB, the header's size
-// field. The iteration limit goes far beyond the window's 500 (deep views
-// of the plane sets); the renderers count in 32 bits with room to spare.
-constexpr int MaxRenderSide = 65535;
+// Picture sides are held to MaxRenderSide (PictureFile.h). The iteration
+// limit goes far beyond the window's 500 (deep views of the plane sets); the
+// renderers count in 32 bits with room to spare.
 constexpr int MaxRenderThreads = 1024;
 constexpr int MaxRenderIterations = 10'000'000;
 

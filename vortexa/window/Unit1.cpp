@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 namespace vortexa {
 
 namespace {
@@ -84,7 +86,19 @@ void TForm1::SetAboutWindow(TForm2* about) {
 void TForm1::CreateControls() {
     Client = new QWidget(this);
     setCentralWidget(Client);
+    CreateToolBar();
+    CreateImage();
+    CreateParameterBoxes();
+    CreateStatusLine();
+    CreateMessageLabels();
+    CreateFileDialogs();
 
+    SpringBackTimer = new QTimer(this);
+    SpringBackTimer->setSingleShot(true);
+    SpringBackTimer->setInterval(150);
+}
+
+void TForm1::CreateToolBar() {
     ToolBar1 = ui::place(new QWidget(Client), 0, 0, DesignClientWidth, ToolBarHeight);
     auto separator = [this](int left, int width, bool line) {
         auto* f = ui::place(new QFrame(ToolBar1), left, 2, width, ButtonSize);
@@ -129,7 +143,9 @@ void TForm1::CreateControls() {
     Gauge1->setValue(0);
     Gauge1->setTextVisible(true);
     Gauge1->setAlignment(Qt::AlignCenter);
+}
 
+void TForm1::CreateImage() {
     Bevel1 = ui::place(new QFrame(Client), 0, 33, 688, 2);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
@@ -139,7 +155,9 @@ void TForm1::CreateControls() {
     Image1 = new ui::ImageWidget(Client);
     Image1->move(7, 42);
     Image1->setPictureSize(384, 384);
+}
 
+void TForm1::CreateParameterBoxes() {
     GroupBox1 = ui::place(new QGroupBox(QStringLiteral("Množina"), Client), 403, 40, 132, 81);
     RadioButton1 =
         ui::place(new QRadioButton(QStringLiteral("Mandelbrotova"), GroupBox1), 10, 20, 113, 17);
@@ -193,13 +211,17 @@ void TForm1::CreateControls() {
     Label12 = ui::place(new ui::LinkLabel(Client), 398, 415, 138, 13);
     Label12->setText(QString::fromUtf8(settings::CreditText));
     Label12->setToolTip(Label12->text());
+}
 
+void TForm1::CreateStatusLine() {
     StatusBar1 = ui::place(new QLabel(Client), 0, DesignClientHeight - StatusBarHeight,
                            DesignClientWidth, StatusBarHeight);
     StatusBar1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar1->setTextFormat(Qt::PlainText);
     StatusBar1->setIndent(2);
+}
 
+void TForm1::CreateMessageLabels() {
     Label5 = messageLabel(Client, QStringLiteral("Počítám:"));
     Label8 = messageLabel(Client);
     Label9 = messageLabel(Client);
@@ -211,7 +233,9 @@ void TForm1::CreateControls() {
     Label19 = messageLabel(Client);
     Label20 = messageLabel(Client);
     Label21 = messageLabel(Client);
+}
 
+void TForm1::CreateFileDialogs() {
     SaveDialog1.DefaultExt = QStringLiteral("vtx");
     SaveDialog1.FilterName = SaveDialog1.FilterPattern = QStringLiteral("*.vtx");
     SaveDialog1.OverwritePrompt = true;
@@ -221,10 +245,6 @@ void TForm1::CreateControls() {
     SaveDialog2.DefaultExt = QStringLiteral("bmp");
     SaveDialog2.FilterName = SaveDialog2.FilterPattern = QStringLiteral("*.bmp");
     SaveDialog2.OverwritePrompt = true;
-
-    SpringBackTimer = new QTimer(this);
-    SpringBackTimer->setSingleShot(true);
-    SpringBackTimer->setInterval(150);
 }
 
 void TForm1::CreateMenus() {
@@ -367,13 +387,13 @@ void TForm1::SetDefaults() {
     const NewtonView newton = defaultNewtonView(w, h);
     SizeConstant = newton.SizeConstant;
     XFrom = YFrom = XTo = YTo = 0;
-    JuliaRe = 0;
-    JuliaIm = -0.76;
-    SpinEdit1->setValue(30);
+    JuliaRe = DefaultJuliaRe;
+    JuliaIm = DefaultJuliaIm;
+    SpinEdit1->setValue(DefaultIterations);
     SetPlaneView(defaultPlaneView(AspectRatio));
     WriteNumber(Edit5, JuliaRe);
     WriteNumber(Edit6, JuliaIm);
-    MaxIterations = 30;
+    MaxIterations = DefaultIterations;
     ImageWidth = w;
     ImageHeight = h;
     RenderBitmap.setSize(ImageWidth, ImageHeight);
@@ -433,6 +453,24 @@ void TForm1::SetPlaneView(const PlaneView& view) {
     WriteNumber(Edit2, XTo);
     WriteNumber(Edit3, YFrom);
     WriteNumber(Edit4, YTo);
+}
+
+PlaneView TForm1::CurrentPlaneView() const {
+    return {XFrom, YFrom, XTo, YTo};
+}
+
+NewtonView TForm1::CurrentNewtonView() const {
+    return {CentreX, CentreY, SizeConstant.value()};
+}
+
+std::optional<SetKind> TForm1::ChosenSet() const {
+    if (RadioButton1->isChecked())
+        return SetKind::Mandelbrot;
+    if (RadioButton2->isChecked())
+        return SetKind::Julia;
+    if (RadioButton3->isChecked())
+        return SetKind::Newton;
+    return std::nullopt;
 }
 
 void TForm1::SetNewtonView(const NewtonView& view) {

@@ -37,6 +37,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -323,10 +324,16 @@ public:
     // ---- Helpers shared by the handlers --------------------------------------
     // Writes a real into a box as its 15-digit number text.
     static void WriteNumber(QLineEdit* edit, double value);
+    // The views as the fields hold them; new views start from these, not
+    // from the boxes' texts.
+    PlaneView CurrentPlaneView() const;   // XFrom..YTo
+    NewtonView CurrentNewtonView() const; // CentreX, CentreY, SizeConstant
     // The plane view into XFrom..YTo, then Edit1..Edit4.
     void SetPlaneView(const PlaneView& view);
     // The Newton view into CentreX, CentreY, SizeConstant, then Edit7..Edit9.
     void SetNewtonView(const NewtonView& view);
+    // The set whose radio button is selected; none while none is.
+    std::optional<SetKind> ChosenSet() const;
     // Puts a text into a box, its beginning in view.
     static void SetBoxText(QLineEdit* edit, const QString& text);
     // Reads a box's number text; throws core::ConvertError for a bad text.
@@ -350,7 +357,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls by the groups above: CreateControls makes the client
+    // area and runs the others in order.
     void CreateControls();
+    void CreateToolBar();
+    void CreateImage();
+    void CreateParameterBoxes(); // with the credit link under them
+    void CreateStatusLine();
+    void CreateMessageLabels();
+    void CreateFileDialogs();
     void CreateMenus();
     void BindHandlers();
     void SetDefaults();

@@ -78,6 +78,7 @@ void TForm1::OpenParameterFile(const QString& FileName) {
     SpinEdit1->setValue(p.iterations);
     SetBoxText(Edit5, text(p.juliaRe));
     SetBoxText(Edit6, text(p.juliaIm));
+    // The file's set lines, applied in order as the file holds them.
     SetSetSelected(RadioButton1, p.mandelbrot);
     SetSetSelected(RadioButton2, p.julia);
     SetSetSelected(RadioButton3, p.newton);
@@ -101,9 +102,7 @@ FractalParams TForm1::ViewParams() const {
     p.iterations = SpinEdit1->limit();
     p.juliaRe = text(Edit5);
     p.juliaIm = text(Edit6);
-    p.mandelbrot = RadioButton1->isChecked();
-    p.julia = RadioButton2->isChecked();
-    p.newton = RadioButton3->isChecked();
+    p.chooseSet(ChosenSet());
     p.xFrom = text(Edit1);
     p.xTo = text(Edit2);
     p.yFrom = text(Edit3);

@@ -21,16 +21,6 @@ std::array<QLineEdit*, 9> viewBoxes(const TForm1& f) {
     return {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9};
 }
 
-int chosenSet(const TForm1& f) {
-    if (f.RadioButton1->isChecked())
-        return 1;
-    if (f.RadioButton2->isChecked())
-        return 2;
-    if (f.RadioButton3->isChecked())
-        return 3;
-    return 0;
-}
-
 // Sets a flag for a scope and puts its old value back however the scope ends.
 class FlagScope {
 public:
@@ -66,7 +56,7 @@ void TForm1::RecordView() {
     if (RestoringView)
         return;
     ViewRecord view;
-    view.set = chosenSet(*this);
+    view.set = ChosenSet();
     view.iterations = MaxIterations;
     const auto boxes = viewBoxes(*this);
     for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -97,9 +87,9 @@ void TForm1::ShowView(const ViewRecord& view) {
     {
         // Like opening a file: the set's button shows its boxes, no reset.
         const FlagScope loading(LoadingFile);
-        SetSetSelected(RadioButton1, view.set == 1);
-        SetSetSelected(RadioButton2, view.set == 2);
-        SetSetSelected(RadioButton3, view.set == 3);
+        SetSetSelected(RadioButton1, view.set == SetKind::Mandelbrot);
+        SetSetSelected(RadioButton2, view.set == SetKind::Julia);
+        SetSetSelected(RadioButton3, view.set == SetKind::Newton);
     }
     SpinEdit1->setValue(view.iterations);
     const auto boxes = viewBoxes(*this);

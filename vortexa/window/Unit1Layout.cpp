@@ -68,10 +68,9 @@ void TForm1::FormResize() {
 
     // A reference size of 0 cannot be scaled from; the view then stays.
     if (ReferenceWidth > 0 && ReferenceHeight > 0) {
-        SetNewtonView(rescaleNewton({CentreX, CentreY, SizeConstant.value()}, w, h, ReferenceWidth,
-                                    ReferenceHeight));
+        SetNewtonView(rescaleNewton(CurrentNewtonView(), w, h, ReferenceWidth, ReferenceHeight));
     } else {
-        SetNewtonView({CentreX, CentreY, SizeConstant.value()});
+        SetNewtonView(CurrentNewtonView());
     }
     ReferenceWidth = w;
     ReferenceHeight = h;

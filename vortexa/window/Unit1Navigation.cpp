@@ -9,37 +9,19 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 
 namespace vortexa {
 
-namespace {
-
-bool planeChosen(const TForm1& f) {
-    return f.RadioButton1->isChecked() || f.RadioButton2->isChecked();
-}
-
-} // namespace
-
-// New views start from the numeric fields, not from the boxes' texts.
-static PlaneView planeOf(const TForm1& f) {
-    return {f.XFrom, f.YFrom, f.XTo, f.YTo};
-}
-
-static NewtonView newtonOf(const TForm1& f) {
-    return {f.CentreX, f.CentreY, f.SizeConstant.value()};
-}
-
 void TForm1::Zoom1Click() {
     const Frame frame = zoomInFrame(ImageWidth, ImageHeight);
-    if (planeChosen(*this)) {
-        SetPlaneView(selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
+    if (isPlaneSet(ChosenSet())) {
+        SetPlaneView(selectPlane(CurrentPlaneView(), frame, ImageWidth, ImageHeight));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label18->text());
     }
-    if (RadioButton3->isChecked()) {
-        SetNewtonView(selectNewton(newtonOf(*this), frame, ImageWidth));
+    if (ChosenSet() == SetKind::Newton) {
+        SetNewtonView(selectNewton(CurrentNewtonView(), frame, ImageWidth));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label18->text());
@@ -47,15 +29,15 @@ void TForm1::Zoom1Click() {
 }
 
 void TForm1::Zoom2Click() {
-    if (planeChosen(*this)) {
-        SetPlaneView(zoomOutPlane(planeOf(*this), AspectRatio.value()));
+    if (isPlaneSet(ChosenSet())) {
+        SetPlaneView(zoomOutPlane(CurrentPlaneView(), AspectRatio.value()));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label19->text());
     }
-    if (RadioButton3->isChecked()) {
+    if (ChosenSet() == SetKind::Newton) {
         const Frame frame = zoomOutFrame(ImageWidth, ImageHeight);
-        SetNewtonView(selectNewton(newtonOf(*this), frame, ImageWidth));
+        SetNewtonView(selectNewton(CurrentNewtonView(), frame, ImageWidth));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label19->text());
@@ -89,10 +71,10 @@ void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     const Frame frame{SelectionStart.x(), SelectionStart.y(), SelectionEnd.x(), SelectionEnd.y()};
     if (!frameApplies(frame))
         return; // the frame stays on the picture until the next render
-    if (planeChosen(*this))
-        SetPlaneView(selectPlane(planeOf(*this), frame, ImageWidth, ImageHeight));
-    if (RadioButton3->isChecked())
-        SetNewtonView(selectNewton(newtonOf(*this), frame, ImageWidth));
+    if (isPlaneSet(ChosenSet()))
+        SetPlaneView(selectPlane(CurrentPlaneView(), frame, ImageWidth, ImageHeight));
+    if (ChosenSet() == SetKind::Newton)
+        SetNewtonView(selectNewton(CurrentNewtonView(), frame, ImageWidth));
     SpeedButton4Click();
     SetStatus(Label18->text());
 }

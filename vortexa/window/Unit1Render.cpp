@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QSpinBox>
 
 namespace vortexa {
@@ -22,11 +21,12 @@ void TForm1::SpeedButton4Click() {
     readComputeFields({text(Edit1), text(Edit3), text(Edit2), text(Edit4), text(Edit5), text(Edit6),
                        text(Edit7), text(Edit8), text(Edit9)},
                       {XFrom, YFrom, XTo, YTo, JuliaRe, JuliaIm, CentreX, CentreY, SizeConstant});
-    if (RadioButton1->isChecked())
+    const std::optional<SetKind> set = ChosenSet();
+    if (set == SetKind::Mandelbrot)
         RenderMandelbrot();
-    if (RadioButton2->isChecked())
+    if (set == SetKind::Julia)
         RenderJulia();
-    if (RadioButton3->isChecked())
+    if (set == SetKind::Newton)
         RenderNewton();
     RecordView();
 }
@@ -37,25 +37,23 @@ void TForm1::Vpoet1Click() {
 
 void TForm1::RenderMandelbrot() {
     SetStatus(QString());
-    const PlaneView view{XFrom, YFrom, XTo, YTo};
     renderMandelbrot(
-        view, MaxIterations, RenderBitmap, [this](int percent) { ShowProgress(percent); },
-        ChosenPalette);
+        CurrentPlaneView(), MaxIterations, RenderBitmap,
+        [this](int percent) { ShowProgress(percent); }, ChosenPalette);
     FinishRender();
 }
 
 void TForm1::RenderJulia() {
     SetStatus(QString());
-    const PlaneView view{XFrom, YFrom, XTo, YTo};
     renderJulia(
-        view, JuliaRe, JuliaIm, MaxIterations, RenderBitmap,
+        CurrentPlaneView(), JuliaRe, JuliaIm, MaxIterations, RenderBitmap,
         [this](int percent) { ShowProgress(percent); }, ChosenPalette);
     FinishRender();
 }
 
 void TForm1::RenderNewton() {
-    const NewtonView view{CentreX, CentreY, SizeConstant.value()};
-    renderNewton(view, MaxIterations, RenderBitmap, [this](int percent) { ShowProgress(percent); });
+    renderNewton(CurrentNewtonView(), MaxIterations, RenderBitmap,
+                 [this](int percent) { ShowProgress(percent); });
     FinishRender();
 }
 

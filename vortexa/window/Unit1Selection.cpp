@@ -82,12 +82,12 @@ void TForm1::Edit6Exit() {
 }
 
 void TForm1::Pvodn1Click() {
-    if (RadioButton1->isChecked() || RadioButton2->isChecked()) {
+    if (isPlaneSet(ChosenSet())) {
         SetPlaneView(defaultPlaneView(AspectRatio));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
     }
-    if (RadioButton3->isChecked()) {
+    if (ChosenSet() == SetKind::Newton) {
         // The size constant follows the control, the centre the image fields.
         const double size = defaultNewtonView(Image1->width(), Image1->height()).SizeConstant;
         SetNewtonView({double(ImageWidth * 0.5L), double(ImageHeight * 0.5L), size});

@@ -6,7 +6,6 @@
 #include "ImageWidget.h"
 
 #include <QLabel>
-#include <QRadioButton>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -72,12 +71,10 @@ void TForm1::ApplyWheelZoom() {
         return;
     const int x = WheelPoint.x();
     const int y = WheelPoint.y();
-    if (RadioButton1->isChecked() || RadioButton2->isChecked())
-        SetPlaneView(
-            wheelZoomPlane({XFrom, YFrom, XTo, YTo}, steps, x, y, ImageWidth, ImageHeight));
-    if (RadioButton3->isChecked())
-        SetNewtonView(wheelZoomNewton({CentreX, CentreY, SizeConstant.value()}, steps, x, y,
-                                      ImageWidth, ImageHeight));
+    if (isPlaneSet(ChosenSet()))
+        SetPlaneView(wheelZoomPlane(CurrentPlaneView(), steps, x, y, ImageWidth, ImageHeight));
+    if (ChosenSet() == SetKind::Newton)
+        SetNewtonView(wheelZoomNewton(CurrentNewtonView(), steps, x, y, ImageWidth, ImageHeight));
     SpeedButton4Click();
     SetStatus((steps > 0 ? Label18 : Label19)->text());
 }

@@ -1,0 +1,62 @@
+#include "PictureFile.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vortexa {
+
+namespace {
+
+// Bands are deflated in this many pieces, whatever the thread count, so that
+// a PNG file's bytes are the same on every machine (a movie's frames rendered
+// anywhere fit together); deflating takes far less time than rendering.
+constexpr int PngPieces = 8;
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size())
+        return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
+                      [](char s, char t) { return std::tolower((unsigned char)t) == s; });
+}
+
+} // namespace
+
+std::optional<PictureFormat> pictureFormatOf(std::string_view path) {
+    if (endsWithNoCase(path, ".bmp"))
+        return PictureFormat::Bmp;
+    if (endsWithNoCase(path, ".png"))
+        return PictureFormat::Png;
+    return std::nullopt;
+}
+
+PictureFile::PictureFile(const std::string& path, PictureFormat format, int width, int height,
+                         const std::vector<PngText>& texts)
+    : width_(width), file_(path) {
+    if (format == PictureFormat::Png) {
+        png_ = std::make_unique<PngWriter>(
+            [this](const char* data, std::size_t size) { file_.write(data, size); }, width, height,
+            texts, PngPieces);
+        return;
+    }
+    const std::string header = core::bmpHeader(width, height);
+    file_.write(header.data(), header.size());
+}
+
+void PictureFile::writeBand(const core::Colour* pixels, int rowBegin, int rowEnd) {
+    if (png_) {
+        png_->writeRows(pixels, rowEnd - rowBegin);
+        return;
+    }
+    for (int y = rowEnd - 1; y >= rowBegin; --y) {
+        const std::string row = core::bmpRow(pixels + std::size_t(y - rowBegin) * width_, width_);
+        file_.write(row.data(), row.size());
+    }
+}
+
+void PictureFile::commit() {
+    if (png_)
+        png_->finish();
+    file_.commit();
+}
+
+} // namespace vortexa
