@@ -145,8 +145,9 @@ TEST(BandPainter, BandsOfOnePainterEqualBandsPaintedAlone) {
             const Band expected = reference(p, begin, end);
             EXPECT_EQ(reused.fault, expected.fault);
             EXPECT_EQ(reused.lines, expected.lines);
-            if (!expected.fault) // the reference stopped half-way
+            if (!expected.fault) { // else the reference stopped half-way
                 EXPECT_TRUE(reused.pixels == expected.pixels);
+            }
         }
     }
 }
