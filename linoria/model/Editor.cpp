@@ -10,6 +10,34 @@
 
 namespace linoria {
 
+bool StyleSet::Has(Style style) const {
+    switch (style) {
+    case Style::Drag:
+        return Drag;
+    case Style::TwoPoints:
+        return TwoPoints;
+    case Style::PointCentre:
+        return PointCentre;
+    }
+    return false;
+}
+
+StyleSet StylesOf(Tool tool) {
+    switch (tool) {
+    case Tool::Line:
+        return {true, true, true};
+    case Tool::Circle:
+    case Tool::Perpendicular:
+        return {true, true, false};
+    case Tool::Ellipse:
+    case Tool::Move:
+        return {true, false, false};
+    case Tool::Delete:
+        break;
+    }
+    return {};
+}
+
 std::string PointerText(int x, int y) {
     return "[" + std::to_string(x) + "," + std::to_string(y) + "]";
 }
@@ -209,24 +237,8 @@ void Editor::OpenDocument(Document opened) {
 
 void Editor::ToolChosen(Tool tool) {
     AbandonGesture();
-    switch (tool) {
-    case Tool::Line:
-        CurrentMessage = LineReady;
-        break;
-    case Tool::Ellipse:
-    case Tool::Circle:
-        CurrentMessage = FigureReady;
-        break;
-    case Tool::Perpendicular:
-        CurrentMessage = PerpendicularReady;
-        break;
-    case Tool::Move:
-        CurrentMessage = MoveReady;
-        break;
-    case Tool::Delete:
-        CurrentMessage = DeleteReady;
-        break;
-    }
+    // Every tool but delete starts in the drag style.
+    CurrentMessage = ReadyMessage(tool, Style::Drag);
     if (tool != Tool::Delete)
         State.AwaitingFirstPoint = true;
     RedrawAll();
@@ -235,30 +247,27 @@ void Editor::ToolChosen(Tool tool) {
 void Editor::StyleChosen(Tool tool, Style style) {
     AbandonGesture();
     State.AwaitingFirstPoint = true;
-    switch (style) {
-    case Style::Drag:
-        if (tool == Tool::Line)
-            CurrentMessage = LineReady;
-        else if (tool == Tool::Circle)
-            CurrentMessage = FigureReady;
-        else if (tool == Tool::Perpendicular)
-            CurrentMessage = PerpendicularReady;
-        else if (tool == Tool::Move)
-            CurrentMessage = MoveReady;
-        break;
-    case Style::TwoPoints:
-        if (tool == Tool::Line)
-            CurrentMessage = LineReady;
-        else if (tool == Tool::Circle)
-            CurrentMessage = CircleCentreReady;
-        else if (tool == Tool::Perpendicular)
-            CurrentMessage = PointReady;
-        break;
-    case Style::PointCentre:
-        CurrentMessage = PointReady;
+    if (StylesOf(tool).Has(style))
+        CurrentMessage = ReadyMessage(tool, style);
+    RedrawAll();
+}
+
+int Editor::ReadyMessage(Tool tool, Style style) {
+    switch (tool) {
+    case Tool::Line:
+        return style == Style::PointCentre ? PointReady : LineReady;
+    case Tool::Ellipse:
+        return FigureReady;
+    case Tool::Circle:
+        return style == Style::TwoPoints ? CircleCentreReady : FigureReady;
+    case Tool::Perpendicular:
+        return style == Style::TwoPoints ? PointReady : PerpendicularReady;
+    case Tool::Move:
+        return MoveReady;
+    case Tool::Delete:
         break;
     }
-    RedrawAll();
+    return DeleteReady;
 }
 
 void Editor::Segment(core::Colour colour, int x1, int y1, int x2, int y2) {

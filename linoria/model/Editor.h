@@ -29,6 +29,15 @@ enum class Tool { Line, Ellipse, Circle, Perpendicular, Move, Delete };
 enum class Style { Drag, TwoPoints, PointCentre };
 enum class MouseButton { Left, Right, Middle };
 
+// The input styles a tool offers; the delete tool offers none. The window
+// shows a style button only for these, and a style the tool does not offer
+// leaves the message as it was.
+struct StyleSet {
+    bool Drag = false, TwoPoints = false, PointCentre = false;
+    bool Has(Style style) const;
+};
+StyleSet StylesOf(Tool tool);
+
 // The pointer position as the second status panel shows it: "[120,45]".
 std::string PointerText(int x, int y);
 
@@ -111,6 +120,9 @@ private:
         DeleteReady = 13,
     };
 
+    // The message that asks for the first point of a tool in a style it
+    // offers.
+    static int ReadyMessage(Tool tool, Style style);
     // A drag gesture that appended an entry to the table of `appended` runs
     // from its press to its release; an abandoned one drops that entry.
     void DragStarted(ObjectKind appended);

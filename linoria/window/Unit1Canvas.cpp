@@ -46,11 +46,10 @@ Style TForm1::CurrentStyle() const {
 
 void TForm1::ToolChosen(Tool tool) {
 
-    // The styles each tool offers; the delete tool offers none.
-    RadioButton7->setVisible(tool != Tool::Delete);
-    RadioButton8->setVisible(tool == Tool::Line || tool == Tool::Circle ||
-                             tool == Tool::Perpendicular);
-    RadioButton9->setVisible(tool == Tool::Line);
+    const StyleSet styles = StylesOf(tool);
+    RadioButton7->setVisible(styles.Drag);
+    RadioButton8->setVisible(styles.TwoPoints);
+    RadioButton9->setVisible(styles.PointCentre);
     // Runs RadioButton7Click first when the drag style was not selected, so
     // the tool's own message below wins.
     RadioButton7->setChecked(true);
