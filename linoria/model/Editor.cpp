@@ -47,6 +47,7 @@ Editor::Editor(core::Canvas& canvas)
       canvas_(canvas) {}
 
 void Editor::RedrawAll() {
+    ForgetKeyPoints();
     const ObjectKind unfinished = State.DragActive ? dragAppended_ : ObjectKind::None;
     linoria::RedrawAll(canvas_, Doc, CanvasWidth, CanvasHeight, unfinished);
 }
@@ -62,6 +63,7 @@ void Editor::DragEnded() {
 }
 
 void Editor::AbandonGesture() {
+    ForgetKeyPoints();
     if (State.DragActive && dragAppended_ != ObjectKind::None) {
         const int newest = Doc.Count(dragAppended_);
         Doc.RemoveMatching(dragAppended_, [newest](int i) { return i == newest; });
@@ -81,8 +83,10 @@ void Editor::MouseDown(MouseButton button, int x, int y, Tool tool, Style style)
         AbandonGesture();
     if (tool == Tool::Delete) {
         DeletePress(x, y);
+        ForgetKeyPoints();
         return;
     }
+    Snap(x, y, tool, style);
     if (style != Style::Drag)
         return;
     switch (tool) {
@@ -112,6 +116,7 @@ void Editor::MouseMove(int x, int y, Tool tool, Style style) {
     // Rubber figures are drawn in copy mode even after a redraw during the
     // drag (a right-button release) has left the pen in mask mode.
     canvas_.penMode = core::PenMode::Copy;
+    Snap(x, y, tool, style);
     switch (tool) {
     case Tool::Line:
         LineDragMove(x, y);
@@ -139,6 +144,7 @@ void Editor::MouseUp(MouseButton button, int x, int y, Tool tool, Style style) {
     if (button == MouseButton::Right)
         Cancel();
     if (button == MouseButton::Left) {
+        Snap(x, y, tool, style);
         // A release completes at most the objects it appends, and a drag's
         // own entry, appended at its press, counts as appended here.
         TableCounts before = CountsOf(Doc);
@@ -183,6 +189,7 @@ void Editor::MouseUp(MouseButton button, int x, int y, Tool tool, Style style) {
         }
         if (!State.DragActive)
             History.Record(AppendedSince(Doc, before));
+        ForgetKeyPoints();
     }
     if (style == Style::Drag || tool == Tool::Delete)
         RedrawAll();
@@ -227,12 +234,14 @@ void Editor::NewDocument() {
             edit.AddLeaving(Doc, kind, i);
     Doc.Clear();
     History.Record(std::move(edit));
+    ForgetKeyPoints();
 }
 
 void Editor::OpenDocument(Document opened) {
     DocumentEdit edit = Replacement(Doc, opened);
     Doc = std::move(opened);
     History.Record(std::move(edit));
+    ForgetKeyPoints();
 }
 
 void Editor::ToolChosen(Tool tool) {
@@ -268,6 +277,77 @@ int Editor::ReadyMessage(Tool tool, Style style) {
         break;
     }
     return DeleteReady;
+}
+
+bool Editor::TakesPoint(Tool tool, Style style) const {
+    if (State.DragActive) {
+        switch (tool) {
+        case Tool::Line:
+        case Tool::Ellipse:
+        case Tool::Circle:
+            return style == Style::Drag;
+        case Tool::Perpendicular:
+            return style == Style::Drag && State.PerpendicularActive;
+        case Tool::Move:
+            return style == Style::Drag && State.MoveActive;
+        case Tool::Delete:
+            break;
+        }
+        return false;
+    }
+    switch (style) {
+    case Style::Drag:
+        return tool == Tool::Line || tool == Tool::Ellipse || tool == Tool::Circle;
+    case Style::TwoPoints:
+        // The perpendicular's second click picks its base line.
+        return tool == Tool::Line || tool == Tool::Circle ||
+               (tool == Tool::Perpendicular && State.AwaitingFirstPoint);
+    case Style::PointCentre:
+        // The second click picks the object whose centre ends the line.
+        return tool == Tool::Line && State.AwaitingFirstPoint;
+    }
+    return false;
+}
+
+std::optional<KeyPoint> Editor::SnapTarget(int x, int y, Tool tool, Style style) {
+    if (!Snapping || !TakesPoint(tool, style))
+        return std::nullopt;
+    // The object a gesture is making or moving gives no key points to itself.
+    ObjectRef leftOut;
+    if (State.MoveActive)
+        leftOut = {State.PickedKind, State.PickedIndex};
+    else if (State.DragActive && dragAppended_ != ObjectKind::None)
+        leftOut = {dragAppended_, Doc.Count(dragAppended_)};
+    const TableCounts counts = CountsOf(Doc);
+    if (!keyPointsValid_ || counts.Lines != keyPointCounts_.Lines ||
+        counts.Ellipses != keyPointCounts_.Ellipses || counts.Circles != keyPointCounts_.Circles ||
+        !(leftOut == keyPointsLeftOut_) || keyPointsWidth_ != CanvasWidth ||
+        keyPointsHeight_ != CanvasHeight) {
+        keyPoints_.Build(Doc, CanvasWidth, CanvasHeight, leftOut);
+        keyPointsValid_ = true;
+        keyPointCounts_ = counts;
+        keyPointsLeftOut_ = leftOut;
+        keyPointsWidth_ = CanvasWidth;
+        keyPointsHeight_ = CanvasHeight;
+    }
+    // A line being drawn from a first point also meets other lines square.
+    std::optional<PixelPoint> from;
+    if (tool == Tool::Line && State.DragActive && dragAppended_ == ObjectKind::Line) {
+        const LineRecord& l = Doc.Lines[Doc.LineCount];
+        from = PixelPoint{l.X1, l.Y1};
+    } else if (tool == Tool::Line && style == Style::TwoPoints && !State.AwaitingFirstPoint) {
+        from = PixelPoint{State.AnchorX, State.AnchorY};
+    }
+    return keyPoints_.Nearest(x, y, State.Tolerance, from);
+}
+
+void Editor::Snap(int& x, int& y, Tool tool, Style style) {
+    if (!Snapping)
+        return;
+    if (const auto target = SnapTarget(x, y, tool, style)) {
+        x = target->X;
+        y = target->Y;
+    }
 }
 
 void Editor::Segment(core::Colour colour, int x1, int y1, int x2, int y2) {
