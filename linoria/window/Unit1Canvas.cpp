@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "Controls.h"
+
 #include <QLabel>
 #include <QRadioButton>
 
@@ -54,12 +56,14 @@ void TForm1::ToolChosen(Tool tool) {
     // the tool's own message below wins.
     RadioButton7->setChecked(true);
     Editor.ToolChosen(tool);
+    SnapMark->hide();
     StatusText = MessageText(Editor.CurrentMessage);
     RefreshCanvas();
 }
 
 void TForm1::StyleChosen(Style style) {
     Editor.StyleChosen(CurrentTool(), style);
+    SnapMark->hide();
     StatusText = MessageText(Editor.CurrentMessage);
     RefreshCanvas();
 }
@@ -104,6 +108,7 @@ void TForm1::Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     Editor.MouseDown(editorButton(button), x, y, CurrentTool(), CurrentStyle());
     ShowCurrentMessage();
     RefreshCanvas();
+    ShowSnapMarker(x, y);
 }
 
 void TForm1::Image3MouseMove(Qt::KeyboardModifiers, int x, int y) {
@@ -111,6 +116,7 @@ void TForm1::Image3MouseMove(Qt::KeyboardModifiers, int x, int y) {
     Panel2->setText(QString::fromStdString(PointerText(x, y)));
     Editor.MouseMove(x, y, CurrentTool(), CurrentStyle());
     RefreshCanvas();
+    ShowSnapMarker(x, y);
 }
 
 void TForm1::Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -118,6 +124,7 @@ void TForm1::Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x,
     Editor.MouseUp(editorButton(button), x, y, CurrentTool(), CurrentStyle());
     ShowCurrentMessage();
     RefreshCanvas();
+    ShowSnapMarker(x, y);
 }
 
 void TForm1::SpinButton1UpClick() {
