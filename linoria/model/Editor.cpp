@@ -52,6 +52,15 @@ void Editor::RedrawAll() {
     linoria::RedrawAll(canvas_, Doc, CanvasWidth, CanvasHeight, unfinished);
 }
 
+Document Editor::CompletedDocument() const {
+    Document completed = Doc;
+    if (State.DragActive && dragAppended_ != ObjectKind::None) {
+        const int newest = completed.Count(dragAppended_);
+        completed.RemoveMatching(dragAppended_, [newest](int i) { return i == newest; });
+    }
+    return completed;
+}
+
 void Editor::DragStarted(ObjectKind appended) {
     State.DragActive = true;
     dragAppended_ = appended;

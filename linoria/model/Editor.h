@@ -91,6 +91,10 @@ public:
     void NewDocument();
     void OpenDocument(Document opened);
 
+    // The document without the entry a running drag has appended, which
+    // has no second point yet: what a save of the moment should hold.
+    Document CompletedDocument() const;
+
     // A drag gesture is running, or a two-click style holds its first point.
     bool GestureInProgress() const { return State.DragActive || !State.AwaitingFirstPoint; }
     // The right button's cancel: the first point of a two-click style is

@@ -14,6 +14,8 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -161,6 +163,21 @@ public:
     // its errors show as Open's do.
     void OpenStartupFile(const QString& FileName);
 
+    // Recovery after a crash (Recovery.h, Unit1Recovery.cpp).
+    // The drawing kept on disk for after a crash, from the window's creation.
+    std::unique_ptr<RecoveryFile> Recovery;
+    // The project file the drawing came from or was last saved to: what the
+    // recovery file names, and what a restored drawing offers to save to.
+    QString DocumentName;
+    // Called after every handler that may change the drawing: a change of
+    // the history is written to the recovery file.
+    void DrawingChanged();
+    // The drawing is safe (saved) or gone (New): no recovery file is kept.
+    void DrawingSettled();
+    // At start: a recovery file that no running Linoria holds is offered
+    // for restoring; yes opens it unsaved, no discards it.
+    void OfferRecovery();
+
     // The editing keys (Unit1Edit.cpp), on the whole window.
     void EditUndo();   // key Ctrl+Z: cancels a gesture, else takes back a change
     void EditRedo();   // keys Ctrl+Y, Ctrl+Shift+Z: makes a change taken back again
@@ -228,6 +245,8 @@ private:
     // The language file's question whether to restore a recovered drawing.
     QString RestoreQuestion;
     bool Initialised = false; // the first activation has run
+    // Editor.History.Revision() that the recovery file last heard of.
+    std::uint64_t RecoveryRevision = 0;
 };
 
 } // namespace linoria

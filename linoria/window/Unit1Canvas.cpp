@@ -106,6 +106,7 @@ void TForm1::RadioButton9Click() {
 
 void TForm1::Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
     Editor.MouseDown(editorButton(button), x, y, CurrentTool(), CurrentStyle());
+    DrawingChanged();
     ShowCurrentMessage();
     RefreshCanvas();
     ShowSnapMarker(x, y);
@@ -122,6 +123,7 @@ void TForm1::Image3MouseMove(Qt::KeyboardModifiers, int x, int y) {
 void TForm1::Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
     Panel2->setText(QString::fromStdString(PointerText(x, y)));
     Editor.MouseUp(editorButton(button), x, y, CurrentTool(), CurrentStyle());
+    DrawingChanged();
     ShowCurrentMessage();
     RefreshCanvas();
     ShowSnapMarker(x, y);
