@@ -136,6 +136,11 @@ void RecoveryFile::writeNow() {
     written_ = true;
     // The copy is taken here; the bytes are made and written on the thread.
     auto [doc, name] = snapshot_();
+    // An empty drawing (everything undone) has nothing to restore.
+    if (doc.LineCount == 0 && doc.EllipseCount == 0 && doc.CircleCount == 0) {
+        discard();
+        return;
+    }
     writer_.start([this, doc = std::move(doc), name = std::move(name), path = localPath(path_)] {
         try {
             core::saveFileAtomically(path, writeRecovery(doc, name));

@@ -41,7 +41,8 @@ public:
     // Removes a recovery file and its lock.
     static void remove(const QString& recoveryPath);
 
-    // The drawing changed: a write is due within a second of the last.
+    // The drawing changed: a write is due within a second of the last (an
+    // empty drawing removes the file instead).
     void changed();
     // The drawing is safe elsewhere (saved, or emptied by New): the file
     // goes, after any write already under way.

@@ -120,6 +120,11 @@ TEST_F(Recovery, EveryChangeIsWrittenAndASafeDrawingLeavesNoFile) {
     EXPECT_EQ(written(f).FileName, QFile::encodeName(project).toStdString());
     f.EditUndo();
     EXPECT_EQ(linoria::writeProject(written(f).Doc), startup.read("plan.lnr"));
+    // Undone down to nothing: nothing to keep.
+    f.EditUndo();
+    f.Recovery->flush();
+    EXPECT_FALSE(QFile::exists(path));
+    f.EditRedo();
 
     // "Nový" empties the drawing: nothing to keep.
     f.Button4Click();
