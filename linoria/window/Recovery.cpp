@@ -24,10 +24,6 @@ constexpr auto WriteInterval = std::chrono::milliseconds(1000);
 const char* const RecoverySuffix = ".recovery";
 const char* const LockSuffix = ".lock";
 
-std::string localPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 QString lockOf(const QString& recoveryPath) {
     return recoveryPath.left(recoveryPath.size() - int(qstrlen(RecoverySuffix))) +
            QString::fromLatin1(LockSuffix);
@@ -35,7 +31,7 @@ QString lockOf(const QString& recoveryPath) {
 
 // True when another open lock file holds the lock: a running Linoria.
 bool held(const QString& lockPath) {
-    const int fd = ::open(localPath(lockPath).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
@@ -70,7 +66,8 @@ RecoveryFile::RecoveryFile(Snapshot snapshot) : snapshot_(std::move(snapshot)) {
     if (QDir().mkpath(dir)) {
         // Drawings are the user's own.
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        lockFd_ = ::open(localPath(lockPath_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        lockFd_ =
+            ::open(QFile::encodeName(lockPath_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (lockFd_ >= 0) {
             ::flock(lockFd_, LOCK_EX | LOCK_NB);
             const std::string pid = std::to_string(::getpid()) + "\n";
@@ -119,7 +116,7 @@ void RecoveryFile::changed() {
 
 void RecoveryFile::discard() {
     timer_.stop();
-    const std::string path = localPath(path_);
+    const std::string path = QFile::encodeName(path_).toStdString();
     writer_.start([path] { ::unlink(path.c_str()); });
 }
 
@@ -141,7 +138,8 @@ void RecoveryFile::writeNow() {
         discard();
         return;
     }
-    writer_.start([this, doc = std::move(doc), name = std::move(name), path = localPath(path_)] {
+    writer_.start([this, doc = std::move(doc), name = std::move(name),
+                   path = QFile::encodeName(path_).toStdString()] {
         try {
             core::saveFileAtomically(path, writeRecovery(doc, name));
         } catch (...) {
