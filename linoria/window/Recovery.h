@@ -52,6 +52,8 @@ public:
     void flush();
 
     QString path() const { return path_; }
+    // Milliseconds until the due write, -1 when none is due.
+    int nextWriteIn() const { return timer_.isActive() ? timer_.remainingTime() : -1; }
     // Writes that failed, since the start.
     int failures() const { return failures_; }
 

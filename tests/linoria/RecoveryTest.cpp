@@ -140,6 +140,20 @@ TEST_F(Recovery, EveryChangeIsWrittenAndASafeDrawingLeavesNoFile) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(Recovery, WritesComeAtMostOnceASecond) {
+    linoria::TForm1& f = start();
+    EXPECT_EQ(f.Recovery->nextWriteIn(), -1);
+    drag(f, {20, 30}, {120, 80});
+    EXPECT_EQ(f.Recovery->nextWriteIn(), 0); // the first change goes at once
+    f.Recovery->flush();
+    drag(f, {20, 130}, {120, 180});
+    // A second later than the last write, less the little time since.
+    EXPECT_GT(f.Recovery->nextWriteIn(), 500);
+    drag(f, {20, 230}, {120, 280});
+    EXPECT_GT(f.Recovery->nextWriteIn(), 500);
+    EXPECT_EQ(linoria::writeProject(written(f).Doc), linoria::writeProject(f.Editor.Doc));
+}
+
 TEST_F(Recovery, LockFileHoldsTheProcessId) {
     linoria::TForm1& f = start();
     QString lock = f.Recovery->path();
