@@ -173,6 +173,13 @@ std::optional<KeyPoint> KeyPointIndex::Nearest(int x, int y, int tolerance,
         }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    // A crossing or a foot in the window lies on lines that pass within
+    // half a pixel of it: the others of the cells need no pairing.
+    std::erase_if(lines, [&](int line) {
+        const Segment& s = segments_[line];
+        long double x1 = s.X1, y1 = s.Y1, x2 = s.X2, y2 = s.Y2;
+        return !Clip(x1, y1, x2, y2, left - 1, top - 1, right + 1, bottom + 1);
+    });
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Segment& a = segments_[lines[i]];
