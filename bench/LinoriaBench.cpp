@@ -1,5 +1,7 @@
 // Linoria's costs against the size of the drawing: one pointer movement
-// during each tool's rubber-band gesture, a full redraw, undoing and redoing
+// during each tool's rubber-band gesture (the line's also with snapping on,
+// away from the objects as the others and among them), indexing the key
+// points for snapping, a full redraw, undoing and redoing
 // one change, and opening and saving the project file, each with 0, 3,000
 // and 29,997 objects in the document (a third of each kind).
 //
@@ -12,6 +14,7 @@
 #include "Editor.h"
 #include "History.h"
 #include "ProjectFile.h"
+#include "Snapping.h"
 
 #include "Canvas.h"
 #include "TextFile.h"
@@ -155,6 +158,9 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (const Gesture& g : gestures)
         rows.push_back({g.what, {}});
+    for (const char* what :
+         {"movement: line, snapping", "  among the objects", "snapping: index the drawing"})
+        rows.push_back({what, {}});
     for (const char* what : {"full redraw", "undo one new line", "redo it",
                              "history only: undo+redo", "undo one move", "open file", "save file"})
         rows.push_back({what, {}});
@@ -190,6 +196,28 @@ int main(int argc, char** argv) {
             if (lent)
                 fill(editor, 0);
         }
+        // The line again with snapping on: the key points are indexed at the
+        // first movement after a change, so the best round leaves that out
+        // (its own row below); among the objects every movement finds some.
+        editor.Snapping = true;
+        editor.ToolChosen(Tool::Line);
+        for (const auto& [x, y] : {std::pair{110, 170}, std::pair{300, 240}}) {
+            editor.MouseDown(MouseButton::Left, 50, 250, Tool::Line, Style::Drag);
+            int flip = 0;
+            rows[row++].times.push_back(microseconds(
+                [&] {
+                    flip ^= 1;
+                    editor.MouseMove(x + 10 * flip, y + 10 * flip, Tool::Line, Style::Drag);
+                    canvas.takeChanged();
+                },
+                2000));
+            editor.AbandonGesture();
+        }
+        editor.Snapping = false;
+        linoria::KeyPointIndex index;
+        rows[row++].times.push_back(
+            microseconds([&] { index.Build(editor.Doc, Width, Height); }, 5));
+
         rows[row++].times.push_back(microseconds([&] { editor.RedrawAll(); }, 20));
 
         // One new line on top of the drawing, taken back and made again.

@@ -412,6 +412,132 @@ linoria_run() {
   check "Linoria closes with its quit button" wait_exit "$pid"
 }
 
+# ---- Linoria: recovery after a crash ---------------------------------------------
+
+linoria_state=$HOME/.local/state/linoria
+ellipse_tool_y=53
+
+# Starts Linoria and prints "pid window" once its main window shows.
+linoria_start() {
+  "$out/prefix/bin/linoria" >>"$out/linoria.log" 2>&1 &
+  local pid=$! w
+  w=$(wait_window "$pid" "" 30) || return 1
+  echo "$pid $w"
+}
+
+# The confirmation box a process shows, by its title ("search --name"
+# would not narrow "--pid" down).
+box_of() { # box_of <pid>
+  local w
+  for w in $(windows_of "$1"); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Confirm ] && { echo "$w"; return 0; }
+  done
+  return 1
+}
+
+wait_box() { # wait_box <pid> [seconds]
+  local deadline=$((SECONDS + ${2:-15}))
+  while [ $SECONDS -lt $deadline ]; do
+    box_of "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+recovery_files() {
+  ls "$linoria_state"/*.recovery 2>/dev/null | wc -l
+}
+
+wait_recovery_files() { # wait_recovery_files <count> [seconds]
+  local deadline=$((SECONDS + ${2:-15}))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(recovery_files)" -eq "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Starts Linoria, answers Yes to the question, saves the drawing to $1 and
+# quits.
+restore_and_save() { # restore_and_save <path> <shot-name>
+  local started pid main box
+  started=$(linoria_start) || return 1
+  read -r pid main <<<"$started"
+  box=$(wait_box "$pid") || { kill "$pid"; return 1; }
+  shot "$box" "$2-question" >/dev/null
+  focus "$box"
+  xdotool key --clearmodifiers Return
+  sleep 0.5
+  shot "$main" "$2-restored" >/dev/null
+  keys "$main" alt+u
+  answer_dialog "$pid" "$main" "$1" "$2-save-dialog"
+  wait_file "$1"
+  click "$main" $quit_x $quit_y
+  wait_exit "$pid" || { kill -KILL "$pid"; return 1; }
+}
+
+linoria_recovery_run() {
+  cx() { echo $((canvas_x + $1)); }
+  cy() { echo $((canvas_y + $1)); }
+  rm -rf "$linoria_state"
+  local started pid main
+  started=$(linoria_start) || { fail "Linoria starts for the recovery case"; return; }
+  read -r pid main <<<"$started"
+  focus "$main"
+  # Three objects: a line, an ellipse and a circle, each dragged.
+  drag "$main" "$(cx 40)" "$(cy 150)" "$(cx 320)" "$(cy 150)"
+  click "$main" $tool_x $ellipse_tool_y
+  drag "$main" "$(cx 200)" "$(cy 40)" "$(cx 280)" "$(cy 80)"
+  click "$main" $tool_x $circle_tool_y
+  drag "$main" "$(cx 60)" "$(cy 40)" "$(cx 120)" "$(cy 100)"
+  shot "$main" linoria-recovery-1-drawn >/dev/null
+  # Written within a second of the last change.
+  sleep 2
+  check "Linoria keeps a recovery file while it runs" wait_recovery_files 1
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null
+  printf '%s\r\n' 1 40 150 320 150 1 " 0.00000000000000E+0000" " 0.00000000000000E+0000" \
+    1 200 40 280 80 " 4.00000000000000E+0001" " 2.00000000000000E+0001" \
+    " 1.60000000000000E+0003" " 4.00000000000000E+0002" "-2.50000000000000E-0001" \
+    1 60 40 120 100 " 3.00000000000000E+0001" " 9.00000000000000E+0002" >"$work/three.lnr"
+  restore_and_save "$work/recovered.lnr" linoria-recovery-2
+  check "after SIGKILL, Linoria restores the three objects and saves them" \
+    cmp -s "$work/recovered.lnr" "$work/three.lnr"
+  check "the restored and saved drawing leaves no recovery file" wait_recovery_files 0
+
+  # Two at once: each keeps its own file; both are offered after a kill,
+  # the newer first.
+  local first second pid1 pid2 main1 main2
+  first=$(linoria_start) || { fail "a first Linoria starts"; return; }
+  read -r pid1 main1 <<<"$first"
+  focus "$main1"
+  drag "$main1" "$(cx 50)" "$(cy 200)" "$(cx 300)" "$(cy 200)"
+  sleep 2
+  second=$(linoria_start) || { fail "a second Linoria starts"; return; }
+  read -r pid2 main2 <<<"$second"
+  sleep 1
+  check "a second Linoria asks nothing while the first runs" \
+    eval '! box_of "$pid2" >/dev/null'
+  focus "$main2"
+  click "$main2" $tool_x $circle_tool_y
+  drag "$main2" "$(cx 60)" "$(cy 40)" "$(cx 120)" "$(cy 100)"
+  sleep 2
+  check "two Linorias keep two recovery files" wait_recovery_files 2
+  kill -KILL "$pid1" "$pid2"
+  wait "$pid1" "$pid2" 2>/dev/null
+  printf '%s\r\n' 0 0 1 60 40 120 100 " 3.00000000000000E+0001" " 9.00000000000000E+0002" \
+    >"$work/circle.lnr"
+  printf '%s\r\n' 1 50 200 300 200 1 " 0.00000000000000E+0000" " 0.00000000000000E+0000" \
+    0 0 >"$work/line2.lnr"
+  restore_and_save "$work/second.lnr" linoria-recovery-3
+  check "the second Linoria's drawing is offered first and restored" \
+    cmp -s "$work/second.lnr" "$work/circle.lnr"
+  restore_and_save "$work/first.lnr" linoria-recovery-4
+  check "the first Linoria's drawing is offered next and restored" \
+    cmp -s "$work/first.lnr" "$work/line2.lnr"
+  check "no recovery file is left" wait_recovery_files 0
+}
+
 # The README's pictures: the window at start, in the fire palette, and
 # Linoria with a drawing; as 64-colour PNGs, which keeps them small.
 docs_pictures() {
@@ -426,6 +552,7 @@ docs_pictures() {
 
 vortexa_run
 linoria_run
+linoria_recovery_run
 $update_docs && docs_pictures
 echo "e2e: screenshots in $shots"
 echo "e2e: $passed passed, $failed failed"

@@ -101,6 +101,12 @@ constexpr std::int32_t Saturate32(std::int64_t value) {
     return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : std::int32_t(value);
 }
 
+// The centre of an ellipse or a circle along one axis: half the signed
+// difference of its corners, cut toward zero, from the first corner.
+constexpr std::int32_t FigureCentre(std::int32_t first, std::int32_t second) {
+    return static_cast<std::int32_t>(first + (std::int64_t(second) - first) / 2);
+}
+
 class Document {
 public:
     Table<LineRecord> Lines;

@@ -10,6 +10,34 @@
 
 namespace linoria {
 
+bool StyleSet::Has(Style style) const {
+    switch (style) {
+    case Style::Drag:
+        return Drag;
+    case Style::TwoPoints:
+        return TwoPoints;
+    case Style::PointCentre:
+        return PointCentre;
+    }
+    return false;
+}
+
+StyleSet StylesOf(Tool tool) {
+    switch (tool) {
+    case Tool::Line:
+        return {true, true, true};
+    case Tool::Circle:
+    case Tool::Perpendicular:
+        return {true, true, false};
+    case Tool::Ellipse:
+    case Tool::Move:
+        return {true, false, false};
+    case Tool::Delete:
+        break;
+    }
+    return {};
+}
+
 std::string PointerText(int x, int y) {
     return "[" + std::to_string(x) + "," + std::to_string(y) + "]";
 }
@@ -19,8 +47,18 @@ Editor::Editor(core::Canvas& canvas)
       canvas_(canvas) {}
 
 void Editor::RedrawAll() {
+    ForgetKeyPoints();
     const ObjectKind unfinished = State.DragActive ? dragAppended_ : ObjectKind::None;
     linoria::RedrawAll(canvas_, Doc, CanvasWidth, CanvasHeight, unfinished);
+}
+
+Document Editor::CompletedDocument() const {
+    Document completed = Doc;
+    if (State.DragActive && dragAppended_ != ObjectKind::None) {
+        const int newest = completed.Count(dragAppended_);
+        completed.RemoveMatching(dragAppended_, [newest](int i) { return i == newest; });
+    }
+    return completed;
 }
 
 void Editor::DragStarted(ObjectKind appended) {
@@ -34,6 +72,7 @@ void Editor::DragEnded() {
 }
 
 void Editor::AbandonGesture() {
+    ForgetKeyPoints();
     if (State.DragActive && dragAppended_ != ObjectKind::None) {
         const int newest = Doc.Count(dragAppended_);
         Doc.RemoveMatching(dragAppended_, [newest](int i) { return i == newest; });
@@ -53,8 +92,10 @@ void Editor::MouseDown(MouseButton button, int x, int y, Tool tool, Style style)
         AbandonGesture();
     if (tool == Tool::Delete) {
         DeletePress(x, y);
+        ForgetKeyPoints();
         return;
     }
+    Snap(x, y, tool, style);
     if (style != Style::Drag)
         return;
     switch (tool) {
@@ -84,6 +125,7 @@ void Editor::MouseMove(int x, int y, Tool tool, Style style) {
     // Rubber figures are drawn in copy mode even after a redraw during the
     // drag (a right-button release) has left the pen in mask mode.
     canvas_.penMode = core::PenMode::Copy;
+    Snap(x, y, tool, style);
     switch (tool) {
     case Tool::Line:
         LineDragMove(x, y);
@@ -111,6 +153,7 @@ void Editor::MouseUp(MouseButton button, int x, int y, Tool tool, Style style) {
     if (button == MouseButton::Right)
         Cancel();
     if (button == MouseButton::Left) {
+        Snap(x, y, tool, style);
         // A release completes at most the objects it appends, and a drag's
         // own entry, appended at its press, counts as appended here.
         TableCounts before = CountsOf(Doc);
@@ -155,6 +198,7 @@ void Editor::MouseUp(MouseButton button, int x, int y, Tool tool, Style style) {
         }
         if (!State.DragActive)
             History.Record(AppendedSince(Doc, before));
+        ForgetKeyPoints();
     }
     if (style == Style::Drag || tool == Tool::Delete)
         RedrawAll();
@@ -199,34 +243,20 @@ void Editor::NewDocument() {
             edit.AddLeaving(Doc, kind, i);
     Doc.Clear();
     History.Record(std::move(edit));
+    ForgetKeyPoints();
 }
 
 void Editor::OpenDocument(Document opened) {
     DocumentEdit edit = Replacement(Doc, opened);
     Doc = std::move(opened);
     History.Record(std::move(edit));
+    ForgetKeyPoints();
 }
 
 void Editor::ToolChosen(Tool tool) {
     AbandonGesture();
-    switch (tool) {
-    case Tool::Line:
-        CurrentMessage = LineReady;
-        break;
-    case Tool::Ellipse:
-    case Tool::Circle:
-        CurrentMessage = FigureReady;
-        break;
-    case Tool::Perpendicular:
-        CurrentMessage = PerpendicularReady;
-        break;
-    case Tool::Move:
-        CurrentMessage = MoveReady;
-        break;
-    case Tool::Delete:
-        CurrentMessage = DeleteReady;
-        break;
-    }
+    // Every tool but delete starts in the drag style.
+    CurrentMessage = ReadyMessage(tool, Style::Drag);
     if (tool != Tool::Delete)
         State.AwaitingFirstPoint = true;
     RedrawAll();
@@ -235,30 +265,98 @@ void Editor::ToolChosen(Tool tool) {
 void Editor::StyleChosen(Tool tool, Style style) {
     AbandonGesture();
     State.AwaitingFirstPoint = true;
-    switch (style) {
-    case Style::Drag:
-        if (tool == Tool::Line)
-            CurrentMessage = LineReady;
-        else if (tool == Tool::Circle)
-            CurrentMessage = FigureReady;
-        else if (tool == Tool::Perpendicular)
-            CurrentMessage = PerpendicularReady;
-        else if (tool == Tool::Move)
-            CurrentMessage = MoveReady;
-        break;
-    case Style::TwoPoints:
-        if (tool == Tool::Line)
-            CurrentMessage = LineReady;
-        else if (tool == Tool::Circle)
-            CurrentMessage = CircleCentreReady;
-        else if (tool == Tool::Perpendicular)
-            CurrentMessage = PointReady;
-        break;
-    case Style::PointCentre:
-        CurrentMessage = PointReady;
+    if (StylesOf(tool).Has(style))
+        CurrentMessage = ReadyMessage(tool, style);
+    RedrawAll();
+}
+
+int Editor::ReadyMessage(Tool tool, Style style) {
+    switch (tool) {
+    case Tool::Line:
+        return style == Style::PointCentre ? PointReady : LineReady;
+    case Tool::Ellipse:
+        return FigureReady;
+    case Tool::Circle:
+        return style == Style::TwoPoints ? CircleCentreReady : FigureReady;
+    case Tool::Perpendicular:
+        return style == Style::TwoPoints ? PointReady : PerpendicularReady;
+    case Tool::Move:
+        return MoveReady;
+    case Tool::Delete:
         break;
     }
-    RedrawAll();
+    return DeleteReady;
+}
+
+bool Editor::TakesPoint(Tool tool, Style style) const {
+    if (State.DragActive) {
+        switch (tool) {
+        case Tool::Line:
+        case Tool::Ellipse:
+        case Tool::Circle:
+            return style == Style::Drag;
+        case Tool::Perpendicular:
+            return style == Style::Drag && State.PerpendicularActive;
+        case Tool::Move:
+            return style == Style::Drag && State.MoveActive;
+        case Tool::Delete:
+            break;
+        }
+        return false;
+    }
+    switch (style) {
+    case Style::Drag:
+        return tool == Tool::Line || tool == Tool::Ellipse || tool == Tool::Circle;
+    case Style::TwoPoints:
+        // The perpendicular's second click picks its base line.
+        return tool == Tool::Line || tool == Tool::Circle ||
+               (tool == Tool::Perpendicular && State.AwaitingFirstPoint);
+    case Style::PointCentre:
+        // The second click picks the object whose centre ends the line.
+        return tool == Tool::Line && State.AwaitingFirstPoint;
+    }
+    return false;
+}
+
+std::optional<KeyPoint> Editor::SnapTarget(int x, int y, Tool tool, Style style) {
+    if (!Snapping || !TakesPoint(tool, style))
+        return std::nullopt;
+    // The object a gesture is making or moving gives no key points to itself.
+    ObjectRef leftOut;
+    if (State.MoveActive)
+        leftOut = {State.PickedKind, State.PickedIndex};
+    else if (State.DragActive && dragAppended_ != ObjectKind::None)
+        leftOut = {dragAppended_, Doc.Count(dragAppended_)};
+    const TableCounts counts = CountsOf(Doc);
+    if (!keyPointsValid_ || counts.Lines != keyPointCounts_.Lines ||
+        counts.Ellipses != keyPointCounts_.Ellipses || counts.Circles != keyPointCounts_.Circles ||
+        !(leftOut == keyPointsLeftOut_) || keyPointsWidth_ != CanvasWidth ||
+        keyPointsHeight_ != CanvasHeight) {
+        keyPoints_.Build(Doc, CanvasWidth, CanvasHeight, leftOut);
+        keyPointsValid_ = true;
+        keyPointCounts_ = counts;
+        keyPointsLeftOut_ = leftOut;
+        keyPointsWidth_ = CanvasWidth;
+        keyPointsHeight_ = CanvasHeight;
+    }
+    // A line being drawn from a first point also meets other lines square.
+    std::optional<PixelPoint> from;
+    if (tool == Tool::Line && State.DragActive && dragAppended_ == ObjectKind::Line) {
+        const LineRecord& l = Doc.Lines[Doc.LineCount];
+        from = PixelPoint{l.X1, l.Y1};
+    } else if (tool == Tool::Line && style == Style::TwoPoints && !State.AwaitingFirstPoint) {
+        from = PixelPoint{State.AnchorX, State.AnchorY};
+    }
+    return keyPoints_.Nearest(x, y, State.Tolerance, from);
+}
+
+void Editor::Snap(int& x, int& y, Tool tool, Style style) {
+    if (!Snapping)
+        return;
+    if (const auto target = SnapTarget(x, y, tool, style)) {
+        x = target->X;
+        y = target->Y;
+    }
 }
 
 void Editor::Segment(core::Colour colour, int x1, int y1, int x2, int y2) {

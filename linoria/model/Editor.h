@@ -20,7 +20,9 @@
 #include "Document.h"
 #include "History.h"
 #include "Picking.h"
+#include "Snapping.h"
 
+#include <optional>
 #include <string>
 
 namespace linoria {
@@ -28,6 +30,15 @@ namespace linoria {
 enum class Tool { Line, Ellipse, Circle, Perpendicular, Move, Delete };
 enum class Style { Drag, TwoPoints, PointCentre };
 enum class MouseButton { Left, Right, Middle };
+
+// The input styles a tool offers; the delete tool offers none. The window
+// shows a style button only for these, and a style the tool does not offer
+// leaves the message as it was.
+struct StyleSet {
+    bool Drag = false, TwoPoints = false, PointCentre = false;
+    bool Has(Style style) const;
+};
+StyleSet StylesOf(Tool tool);
 
 // The pointer position as the second status panel shows it: "[120,45]".
 std::string PointerText(int x, int y);
@@ -43,12 +54,23 @@ public:
     int CurrentMessage = 1; // 1..14, see the message list of the language files
     int CanvasWidth = 0;
     int CanvasHeight = 0;
+    // While on, every point a gesture takes (a drag's ends, the clicks of
+    // the two-point style, the first click of the point-and-centre style,
+    // the move tool's target) is replaced by the nearest key point of the
+    // drawing within the tolerance (Snapping.h); clicks that pick an object
+    // are left as they are. Off, gestures are exactly as without it.
+    bool Snapping = false;
 
     // The three canvas mouse events with the tool and style selected at the
     // time. Coordinates are canvas pixels and may lie outside the canvas.
     void MouseDown(MouseButton button, int x, int y, Tool tool, Style style);
     void MouseMove(int x, int y, Tool tool, Style style);
     void MouseUp(MouseButton button, int x, int y, Tool tool, Style style);
+
+    // The key point the pointer at (x, y) is replaced by if the current step
+    // of the gesture takes it: what the window marks. None while snapping
+    // is off, nothing is within reach, or the step picks an object.
+    std::optional<KeyPoint> SnapTarget(int x, int y, Tool tool, Style style);
 
     // A tool button was chosen. When the drag style was not selected, the
     // window selects it first and calls StyleChosen(tool, Style::Drag) before
@@ -68,6 +90,10 @@ public:
     // one change that Undo takes back. The caller redraws.
     void NewDocument();
     void OpenDocument(Document opened);
+
+    // The document without the entry a running drag has appended, which
+    // has no second point yet: what a save of the moment should hold.
+    Document CompletedDocument() const;
 
     // A drag gesture is running, or a two-click style holds its first point.
     bool GestureInProgress() const { return State.DragActive || !State.AwaitingFirstPoint; }
@@ -111,6 +137,18 @@ private:
         DeleteReady = 13,
     };
 
+    // The current step of the gesture takes the pointer's position as a
+    // point (rather than picking an object or doing nothing with it).
+    bool TakesPoint(Tool tool, Style style) const;
+    // (x, y) replaced by SnapTarget's point, if there is one.
+    void Snap(int& x, int& y, Tool tool, Style style);
+    // The document may have changed: the key points are indexed again when
+    // next asked for.
+    void ForgetKeyPoints() { keyPointsValid_ = false; }
+
+    // The message that asks for the first point of a tool in a style it
+    // offers.
+    static int ReadyMessage(Tool tool, Style style);
     // A drag gesture that appended an entry to the table of `appended` runs
     // from its press to its release; an abandoned one drops that entry.
     void DragStarted(ObjectKind appended);
@@ -151,6 +189,12 @@ private:
     // The table a running drag gesture appended to, so that an abandoned
     // gesture can drop its entry.
     ObjectKind dragAppended_ = ObjectKind::None;
+    // The key points of the document as it was when they were indexed.
+    KeyPointIndex keyPoints_;
+    bool keyPointsValid_ = false;
+    TableCounts keyPointCounts_;
+    ObjectRef keyPointsLeftOut_;
+    int keyPointsWidth_ = 0, keyPointsHeight_ = 0;
 };
 
 } // namespace linoria

@@ -18,12 +18,6 @@ int Midpoint(std::int32_t a, std::int32_t b) {
     return static_cast<int>(std::min(a, b) + (std::max<std::int64_t>(a, b) - std::min(a, b)) / 2);
 }
 
-// The centre of a figure along one axis: half the signed difference, cut
-// toward zero, from the first corner.
-int Centre(std::int32_t first, std::int32_t second) {
-    return static_cast<int>(first + (std::int64_t(second) - first) / 2);
-}
-
 } // namespace
 
 void Editor::FinishLine() {
@@ -132,7 +126,7 @@ void Editor::LinePointCentreRelease(int x, int y) {
         if (!HitTest(Doc, ObjectKind::Ellipse, j, x, y, tolerance))
             continue;
         const EllipseRecord& hit = Doc.Ellipses[j];
-        if (joinTo(Centre(hit.X1, hit.X2), Centre(hit.Y1, hit.Y2))) {
+        if (joinTo(FigureCentre(hit.X1, hit.X2), FigureCentre(hit.Y1, hit.Y2))) {
             FinishLine();
             State.AwaitingFirstPoint = true;
             CurrentMessage = PointReady;
@@ -143,7 +137,7 @@ void Editor::LinePointCentreRelease(int x, int y) {
         if (!HitTest(Doc, ObjectKind::Circle, k, x, y, tolerance))
             continue;
         const CircleRecord& hit = Doc.Circles[k];
-        if (joinTo(Centre(hit.X1, hit.X2), Centre(hit.Y1, hit.Y2))) {
+        if (joinTo(FigureCentre(hit.X1, hit.X2), FigureCentre(hit.Y1, hit.Y2))) {
             FinishLine();
             State.AwaitingFirstPoint = true;
             CurrentMessage = PointReady;

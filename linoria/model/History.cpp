@@ -192,6 +192,7 @@ void UndoHistory::Record(DocumentEdit edit) {
         return;
     done_.push_back(std::move(edit));
     undone_.clear();
+    ++revision_;
 }
 
 bool UndoHistory::Undo(Document& doc) {
@@ -200,6 +201,7 @@ bool UndoHistory::Undo(Document& doc) {
     TakeBackEdit(doc, done_.back());
     undone_.push_back(std::move(done_.back()));
     done_.pop_back();
+    ++revision_;
     return true;
 }
 
@@ -209,6 +211,7 @@ bool UndoHistory::Redo(Document& doc) {
     MakeEdit(doc, undone_.back());
     done_.push_back(std::move(undone_.back()));
     undone_.pop_back();
+    ++revision_;
     return true;
 }
 

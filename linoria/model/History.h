@@ -12,6 +12,7 @@
 #include "Document.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace linoria {
@@ -74,8 +75,12 @@ public:
 
     std::size_t UndoSteps() const { return done_.size(); }
     std::size_t RedoSteps() const { return undone_.size(); }
+    // Counts the steps kept, taken back and made again: the document has
+    // changed since another value was read.
+    std::uint64_t Revision() const { return revision_; }
 
 private:
+    std::uint64_t revision_ = 0;
     std::vector<DocumentEdit> done_;
     std::vector<DocumentEdit> undone_;
 };

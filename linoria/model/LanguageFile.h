@@ -1,7 +1,7 @@
 #pragma once
 // Linoria's language files: a sequence of pairs, an ID line (a whole number)
 // followed by a text line. IDs 1 to 37 name captions and hints of the main
-// window, 38 to 41 came after them (below), ID 1000 appends the next status
+// window, 38 to 43 came after them (below), ID 1000 appends the next status
 // message; every other ID is read and ignored. The reader is pure: the window
 // applies what it returns.
 
@@ -22,13 +22,17 @@ constexpr int QtLocaleId = 38;
 constexpr int CanvasNameId = 39;
 constexpr int ToleranceUpNameId = 40;
 constexpr int ToleranceDownNameId = 41;
-constexpr int LastTextId = 41;
+// The tolerance box's context-menu item that turns snapping to key points on.
+constexpr int SnapToPointsId = 42;
+// The question at start whether to restore a drawing a crash left unsaved.
+constexpr int RestoreQuestionId = 43;
+constexpr int LastTextId = 43;
 constexpr int MessageId = 1000;
 // The window keeps this many messages; ID-1000 pairs beyond them are ignored.
 constexpr int MessageCapacity = 200;
 
 struct LanguageTexts {
-    // Index = text ID 1..41 (index 0 unused); the last pair read for an ID
+    // Index = text ID 1..LastTextId (index 0 unused); the last pair read for an ID
     // wins. Empty: the file did not set that ID, its target keeps its text.
     std::array<std::optional<std::string>, LastTextId + 1> texts;
     // The texts of the ID-1000 pairs in file order: element 0 is message 1.

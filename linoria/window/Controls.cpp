@@ -9,7 +9,38 @@ namespace linoria {
 
 namespace {
 constexpr int FocusRim = 1;
+// The snap marker: a square 9 x 9 pixels around the key point.
+constexpr int SnapMarkerReach = 4;
 } // namespace
+
+SnapMarker::SnapMarker(QWidget* canvas) : QWidget(canvas) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(2 * SnapMarkerReach + 1, 2 * SnapMarkerReach + 1);
+    hide();
+    canvas->installEventFilter(this);
+}
+
+void SnapMarker::showAt(int x, int y) {
+    move(x - SnapMarkerReach, y - SnapMarkerReach);
+    show();
+    raise();
+}
+
+void SnapMarker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // Blue, unlike anything the drawing holds, with a white rim inside so it
+    // shows on black lines too.
+    painter.setPen(QColor(0, 0, 255));
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+    painter.setPen(Qt::white);
+    painter.drawRect(1, 1, width() - 3, height() - 3);
+}
+
+bool SnapMarker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Leave)
+        hide();
+    return QWidget::eventFilter(watched, event);
+}
 
 SpinButton::SpinButton(QWidget* parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {

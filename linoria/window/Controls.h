@@ -34,6 +34,22 @@ private:
     QToolButton* down_;
 };
 
+// A small square over the canvas that marks the key point the pointer
+// would be snapped to. It lies above the canvas's picture and takes no
+// mouse events, so the canvas bitmap never holds a pixel of it; it hides
+// when the pointer leaves the canvas.
+class SnapMarker : public QWidget {
+    Q_OBJECT
+public:
+    explicit SnapMarker(QWidget* canvas);
+    // Centres the marker on canvas pixel (x, y) and shows it.
+    void showAt(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // A picture that reports a left click (press and release on it).
 class ImageControl : public QLabel {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "Export.h"
 
+#include "Drawing.h"
+
 #include "RuntimeError.h"
 
 #include <QBuffer>
@@ -23,13 +25,15 @@ namespace linoria {
 
 namespace {
 
-// The marker's arms reach 2 pixels beyond its centre pixel: 5 x 5 pixels.
-constexpr double CrossHalf = 2.5;
+// The marker's arms end at the outer edge of its last pixel.
+constexpr double CrossHalf = MarkerReach + 0.5;
 // Figures within this distance of the canvas can still reach into it.
 constexpr double Margin = CrossHalf + 1;
 
-const QColor Black(0, 0, 0);
-const QColor Red(255, 0, 0);
+// A canvas colour: 0x00BBGGRR.
+QColor inkOf(core::Colour colour) {
+    return QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF));
+}
 
 QPointF centreOf(std::int32_t x, std::int32_t y) {
     return QPointF(x + 0.5, y + 0.5);
@@ -185,27 +189,23 @@ void PaintDrawing(QPainter& painter, const Document& doc, int width, int height)
     painter.fillRect(canvas, Qt::white);
     painter.setBrush(Qt::NoBrush);
 
-    painter.setPen(solidPen(Red));
-    for (int i = 1; i <= doc.LineCount; ++i) {
-        const LineRecord& l = doc.Lines[i];
+    const auto none = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t) {};
+    painter.setPen(solidPen(inkOf(MarkerColour)));
+    ForEachInDrawingOrder(doc, ObjectKind::None, none, [&](const LineRecord& l) {
         paintCross(painter, area, l.X1, l.Y1);
         paintCross(painter, area, l.X2, l.Y2);
-    }
+    });
 
-    painter.setPen(solidPen(Black));
-    for (int i = 1; i <= doc.EllipseCount; ++i) {
-        const EllipseRecord& e = doc.Ellipses[i];
-        paintEllipse(painter, area, e.X1, e.Y1, e.X2, e.Y2);
-    }
-    for (int i = 1; i <= doc.CircleCount; ++i) {
-        const CircleRecord& c = doc.Circles[i];
-        paintEllipse(painter, area, c.X1, c.Y1, c.X2, c.Y2);
-    }
-    for (int i = 1; i <= doc.LineCount; ++i) {
-        const LineRecord& l = doc.Lines[i];
-        if (const auto part = cut(QLineF(centreOf(l.X1, l.Y1), centreOf(l.X2, l.Y2)), area))
-            painter.drawLine(*part);
-    }
+    painter.setPen(solidPen(inkOf(FigureColour)));
+    ForEachInDrawingOrder(
+        doc, ObjectKind::None,
+        [&](std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+            paintEllipse(painter, area, x1, y1, x2, y2);
+        },
+        [&](const LineRecord& l) {
+            if (const auto part = cut(QLineF(centreOf(l.X1, l.Y1), centreOf(l.X2, l.Y2)), area))
+                painter.drawLine(*part);
+        });
 }
 
 std::string ExportBytes(SaveFormat format, const core::Bitmap& picture, const Document& doc) {

@@ -36,8 +36,8 @@ std::vector<ui::FileType> ExportTypes();
 SaveFormat ChosenFormat(const QString& path, int typeIndex);
 
 // Paints the drawing as shown on a width x height canvas: white, the red
-// markers of the line ends, then the lines, ellipses and circles in black
-// over them, 1 unit wide and solid, figures unfilled; nothing outside the
+// markers of the line ends, then the figures in black over them in the
+// canvas's drawing order (Drawing.h), 1 unit wide and solid, figures unfilled; nothing outside the
 // canvas. The canvas mixes its figures in mask mode, where black wins over
 // red; painting every marker first gives the same colours with opaque ink.
 // Lines are cut to the canvas first: a vector file keeps about six digits,

@@ -19,6 +19,11 @@ inline constexpr char MakerEmail[] = "ortelo@example.org";
 inline constexpr char MakerEmailTarget[] = "mailto:ortelo@example.org";
 inline constexpr char SecondWebText[] = "linoria.ortelo.example.org";
 inline constexpr char SecondWebTarget[] = "https://linoria.ortelo.example.org/";
+// Where QSettings keeps the choices remembered between runs, and the key of
+// snapping to key points (off when missing).
+inline constexpr char SettingsOrganization[] = "Linoria";
+inline constexpr char SettingsApplication[] = "Linoria";
+inline constexpr char SnapToPointsKey[] = "snapToPoints";
 // Title of the box for unhandled errors.
 inline constexpr char ApplicationTitle[] = "Linoria";
 

@@ -4,6 +4,7 @@
 #include "Export.h"
 #include "Picking.h"
 #include "Pictures.h"
+#include "Recovery.h"
 #include "Settings.h"
 
 #include "Handler.h"
@@ -14,6 +15,7 @@
 #include "TextFile.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -75,12 +77,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ui::applyDesignFont(this, 9);
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
+    CreateSnapping();
     // The built-in names of the controls that show no text, until a language
     // file is read.
     ApplyLanguage(LanguageTexts{});
     ConnectHandlers();
     ConnectHints();
     CreateEditKeys();
+    Recovery = std::make_unique<RecoveryFile>([this] {
+        return std::pair{Editor.CompletedDocument(), QFile::encodeName(DocumentName).toStdString()};
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -240,6 +246,9 @@ void TForm1::FormActivate() {
     if (Initialised)
         return;
     Initialised = true;
+    // Asked once the window is set up, whatever the language file did.
+    QMetaObject::invokeMethod(
+        this, [this] { ui::guarded(this, [this] { OfferRecovery(); }); }, Qt::QueuedConnection);
     StartupDirectory = CreationDirectory;
     Editor.Doc.Clear();
     Editor.State = EditorState{};

@@ -14,8 +14,11 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+class QAction;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -29,6 +32,8 @@ class LinkLabel;
 namespace linoria {
 
 class ImageControl;
+class RecoveryFile;
+class SnapMarker;
 class SpinButton;
 class TForm2;
 class TForm3;
@@ -77,6 +82,10 @@ public:
     QGroupBox* GroupBox5;       // box: tolerance ("odchylka")
     QLabel* Label2;             // tolerance: its two digits
     SpinButton* SpinButton1;    // tolerance: up and down arrows
+    // tolerance box's context menu and key "%": snapping to key points,
+    // checked while on (Unit1Snap.cpp)
+    QAction* SnapToPoints;
+    SnapMarker* SnapMark; // canvas: marks the key point a click would take
 
     // "Soubor": project files.
     QGroupBox* GroupBox2;              // box: files
@@ -139,6 +148,10 @@ public:
     void RadioButton9Click();    // style: point and centre
     void SpinButton1UpClick();   // tolerance: one more, up to 20
     void SpinButton1DownClick(); // tolerance: one less, down to 0
+    void SnapToPointsClick();    // snapping: on or off, remembered for the next start
+    // Turns snapping on or off: the editor, the item's check, the tolerance
+    // box's accessible description and the marker.
+    void SetSnapping(bool on);
 
     // The files.
     void Button4Click(); // button: New
@@ -149,6 +162,21 @@ public:
     // The file named on the command line, opened into the initialised window;
     // its errors show as Open's do.
     void OpenStartupFile(const QString& FileName);
+
+    // Recovery after a crash (Recovery.h, Unit1Recovery.cpp).
+    // The drawing kept on disk for after a crash, from the window's creation.
+    std::unique_ptr<RecoveryFile> Recovery;
+    // The project file the drawing came from or was last saved to: what the
+    // recovery file names, and what a restored drawing offers to save to.
+    QString DocumentName;
+    // Called after every handler that may change the drawing: a change of
+    // the history is written to the recovery file.
+    void DrawingChanged();
+    // The drawing is safe (saved) or gone (New): no recovery file is kept.
+    void DrawingSettled();
+    // At start: a recovery file that no running Linoria holds is offered
+    // for restoring; yes opens it unsaved, no discards it.
+    void OfferRecovery();
 
     // The editing keys (Unit1Edit.cpp), on the whole window.
     void EditUndo();   // key Ctrl+Z: cancels a gesture, else takes back a change
@@ -177,6 +205,9 @@ public:
     void EndDrag();
     // Repaints what the last drawing on the canvas changed.
     void RefreshCanvas();
+    // Shows the key point the pointer at (x, y) would be snapped to, or
+    // hides the marker.
+    void ShowSnapMarker(int x, int y);
     // The path of a data file of fixed name ("\info.txt") in StartupDirectory.
     std::string StartupPath(const char* name) const;
 
@@ -190,6 +221,8 @@ private:
     void ConnectHints();
     // The keys Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and Esc, for the whole window.
     void CreateEditKeys();
+    // The snapping item, its key and the marker, with the remembered state.
+    void CreateSnapping();
     // Sets the captions and hints a language file gives, and its messages.
     void ApplyLanguage(const LanguageTexts& texts);
     // The window's caption: a text, then the maker's tag.
@@ -208,7 +241,14 @@ private:
     TForm3* HelpWindow = nullptr;
     // Becomes StartupDirectory at the first activation.
     QString CreationDirectory;
+    // The language file's text for snapping, shown as the tolerance box's
+    // description while snapping is on.
+    QString SnapText;
+    // The language file's question whether to restore a recovered drawing.
+    QString RestoreQuestion;
     bool Initialised = false; // the first activation has run
+    // Editor.History.Revision() that the recovery file last heard of.
+    std::uint64_t RecoveryRevision = 0;
 };
 
 } // namespace linoria

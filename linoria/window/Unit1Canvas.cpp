@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "Controls.h"
+
 #include <QLabel>
 #include <QRadioButton>
 
@@ -46,21 +48,22 @@ Style TForm1::CurrentStyle() const {
 
 void TForm1::ToolChosen(Tool tool) {
 
-    // The styles each tool offers; the delete tool offers none.
-    RadioButton7->setVisible(tool != Tool::Delete);
-    RadioButton8->setVisible(tool == Tool::Line || tool == Tool::Circle ||
-                             tool == Tool::Perpendicular);
-    RadioButton9->setVisible(tool == Tool::Line);
+    const StyleSet styles = StylesOf(tool);
+    RadioButton7->setVisible(styles.Drag);
+    RadioButton8->setVisible(styles.TwoPoints);
+    RadioButton9->setVisible(styles.PointCentre);
     // Runs RadioButton7Click first when the drag style was not selected, so
     // the tool's own message below wins.
     RadioButton7->setChecked(true);
     Editor.ToolChosen(tool);
+    SnapMark->hide();
     StatusText = MessageText(Editor.CurrentMessage);
     RefreshCanvas();
 }
 
 void TForm1::StyleChosen(Style style) {
     Editor.StyleChosen(CurrentTool(), style);
+    SnapMark->hide();
     StatusText = MessageText(Editor.CurrentMessage);
     RefreshCanvas();
 }
@@ -103,8 +106,10 @@ void TForm1::RadioButton9Click() {
 
 void TForm1::Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
     Editor.MouseDown(editorButton(button), x, y, CurrentTool(), CurrentStyle());
+    DrawingChanged();
     ShowCurrentMessage();
     RefreshCanvas();
+    ShowSnapMarker(x, y);
 }
 
 void TForm1::Image3MouseMove(Qt::KeyboardModifiers, int x, int y) {
@@ -112,13 +117,16 @@ void TForm1::Image3MouseMove(Qt::KeyboardModifiers, int x, int y) {
     Panel2->setText(QString::fromStdString(PointerText(x, y)));
     Editor.MouseMove(x, y, CurrentTool(), CurrentStyle());
     RefreshCanvas();
+    ShowSnapMarker(x, y);
 }
 
 void TForm1::Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
     Panel2->setText(QString::fromStdString(PointerText(x, y)));
     Editor.MouseUp(editorButton(button), x, y, CurrentTool(), CurrentStyle());
+    DrawingChanged();
     ShowCurrentMessage();
     RefreshCanvas();
+    ShowSnapMarker(x, y);
 }
 
 void TForm1::SpinButton1UpClick() {

@@ -29,6 +29,7 @@ void TForm1::CreateEditKeys() {
 void TForm1::EditUndo() {
     if (!Editor.Undo())
         return;
+    DrawingChanged();
     ShowCurrentMessage();
     RefreshCanvas();
 }
@@ -36,6 +37,7 @@ void TForm1::EditUndo() {
 void TForm1::EditRedo() {
     if (!Editor.Redo())
         return;
+    DrawingChanged();
     ShowCurrentMessage();
     RefreshCanvas();
 }

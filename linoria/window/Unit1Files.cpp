@@ -17,6 +17,8 @@ void TForm1::Button4Click() {
     // two-click style stays and the next click completes the gesture.
     Editor.AbandonGesture();
     Editor.NewDocument();
+    DocumentName.clear();
+    DrawingSettled();
     RedrawAll();
 }
 
@@ -41,6 +43,8 @@ void TForm1::OpenProject(const QString& FileName) {
     core::TextReader reader = core::TextReader::open(ui::localPath(FileName));
     // A file that does not read cleanly leaves the drawing as it was.
     Editor.OpenDocument(readProject(reader));
+    DocumentName = FileName;
+    DrawingChanged();
     RedrawAll();
 }
 
@@ -63,6 +67,10 @@ void TForm1::Button6Click() {
     // Written beside the target and renamed over it: a failed save keeps the
     // old file.
     core::saveFileAtomically(ui::localPath(path), bytes);
+    if (format == SaveFormat::Project) {
+        DocumentName = path;
+        DrawingSettled();
+    }
 }
 
 } // namespace linoria

@@ -20,12 +20,16 @@ namespace {
 
 using ui::TextPart;
 
-// The names of IDs 39 to 41 for a language file written before them, in the
+// The texts of IDs 39 to 43 for a language file written before them, in the
 // language of the flag chosen.
 const std::pair<int, ui::BuiltInText> DefaultNames[] = {
     {CanvasNameId, {"Kreslicí plocha", "Drawing area"}},
     {ToleranceUpNameId, {"Zvětšit odchylku", "Increase the tolerance"}},
     {ToleranceDownNameId, {"Zmenšit odchylku", "Decrease the tolerance"}},
+    {SnapToPointsId, {"Přichytávat k bodům", "Snap to points"}},
+    {RestoreQuestionId,
+     {"Linoria minule nebyla řádně ukončena. Obnovit neuloženou kresbu?",
+      "Linoria was not closed properly last time. Restore the unsaved drawing?"}},
 };
 
 } // namespace
@@ -73,6 +77,13 @@ void TForm1::ApplyLanguage(const LanguageTexts& texts) {
             continue;
         ui::setTextPart(target, *text[target.id]);
     }
+    if (text[SnapToPointsId]) {
+        SnapText = *text[SnapToPointsId];
+        SnapToPoints->setText(SnapText);
+        SetSnapping(Editor.Snapping);
+    }
+    if (text[RestoreQuestionId])
+        RestoreQuestion = *text[RestoreQuestionId];
     // A file without the locale leaves Qt's texts in the language they were in.
     if (text[QtLocaleId])
         ui::setQtTextsLocale(*text[QtLocaleId]);

@@ -1,0 +1,151 @@
+#include "Recovery.h"
+
+#include "RecoveryFile.h"
+
+#include "RuntimeError.h"
+#include "TextFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace linoria {
+
+namespace {
+
+constexpr auto WriteInterval = std::chrono::milliseconds(1000);
+const char* const RecoverySuffix = ".recovery";
+const char* const LockSuffix = ".lock";
+
+QString lockOf(const QString& recoveryPath) {
+    return recoveryPath.left(recoveryPath.size() - int(qstrlen(RecoverySuffix))) +
+           QString::fromLatin1(LockSuffix);
+}
+
+// True when another open lock file holds the lock: a running Linoria.
+bool held(const QString& lockPath) {
+    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return busy;
+}
+
+} // namespace
+
+QString RecoveryFile::folder() {
+    // A relative XDG path is to be ignored.
+    QString state = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/linoria");
+}
+
+RecoveryFile::RecoveryFile(Snapshot snapshot) : snapshot_(std::move(snapshot)) {
+    static std::atomic<int> serial{0};
+    const QString id = QStringLiteral("%1-%2-%3")
+                           .arg(::getpid())
+                           .arg(QDateTime::currentMSecsSinceEpoch())
+                           .arg(serial++);
+    const QString dir = folder();
+    path_ = dir + QLatin1Char('/') + id + QString::fromLatin1(RecoverySuffix);
+    lockPath_ = lockOf(path_);
+    writer_.setMaxThreadCount(1);
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { writeNow(); });
+    // Without a lock, recovery still works for this run; only another start
+    // could not tell the file is in use.
+    if (QDir().mkpath(dir)) {
+        // Drawings are the user's own.
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        lockFd_ =
+            ::open(QFile::encodeName(lockPath_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockFd_ >= 0) {
+            ::flock(lockFd_, LOCK_EX | LOCK_NB);
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(lockFd_, 0) != 0 || ::write(lockFd_, pid.data(), pid.size()) < 0) {
+                // The pid is for people; the lock is what counts.
+            }
+        }
+    }
+}
+
+RecoveryFile::~RecoveryFile() {
+    timer_.stop();
+    writer_.waitForDone();
+    QFile::remove(path_);
+    if (lockFd_ >= 0) {
+        QFile::remove(lockPath_);
+        ::close(lockFd_);
+    }
+}
+
+QStringList RecoveryFile::orphans() {
+    QDir dir(folder());
+    const QFileInfoList files = dir.entryInfoList(
+        {QStringLiteral("*") + QString::fromLatin1(RecoverySuffix)}, QDir::Files, QDir::Time);
+    QStringList found;
+    for (const QFileInfo& file : files)
+        if (!held(lockOf(file.filePath())))
+            found << file.filePath();
+    return found;
+}
+
+void RecoveryFile::remove(const QString& recoveryPath) {
+    QFile::remove(recoveryPath);
+    QFile::remove(lockOf(recoveryPath));
+}
+
+void RecoveryFile::changed() {
+    if (timer_.isActive())
+        return;
+    const auto since = std::chrono::steady_clock::now() - lastWrite_;
+    const auto wait = written_ ? std::max<std::chrono::steady_clock::duration>(
+                                     WriteInterval - since, std::chrono::milliseconds(0))
+                               : std::chrono::steady_clock::duration(0);
+    timer_.start(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+}
+
+void RecoveryFile::discard() {
+    timer_.stop();
+    const std::string path = QFile::encodeName(path_).toStdString();
+    writer_.start([path] { ::unlink(path.c_str()); });
+}
+
+void RecoveryFile::flush() {
+    if (timer_.isActive()) {
+        timer_.stop();
+        writeNow();
+    }
+    writer_.waitForDone();
+}
+
+void RecoveryFile::writeNow() {
+    lastWrite_ = std::chrono::steady_clock::now();
+    written_ = true;
+    // The copy is taken here; the bytes are made and written on the thread.
+    auto [doc, name] = snapshot_();
+    // An empty drawing (everything undone) has nothing to restore.
+    if (doc.LineCount == 0 && doc.EllipseCount == 0 && doc.CircleCount == 0) {
+        discard();
+        return;
+    }
+    writer_.start([this, doc = std::move(doc), name = std::move(name),
+                   path = QFile::encodeName(path_).toStdString()] {
+        try {
+            core::saveFileAtomically(path, writeRecovery(doc, name));
+        } catch (...) {
+            ++failures_;
+        }
+    });
+}
+
+} // namespace linoria
