@@ -57,11 +57,13 @@ long systemWrite(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
 
-WriteCall writeCall = systemWrite;
+// Background saves (an export, a recovery file) write while a test may put
+// in another call.
+std::atomic<WriteCall> writeCall{systemWrite};
 
 void writeAll(int fd, const char* p, std::size_t size) {
     while (size > 0) {
-        const long n = writeCall(fd, p, size);
+        const long n = writeCall.load()(fd, p, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -229,9 +231,7 @@ void saveFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 WriteCall replaceWriteCall(WriteCall call) {
-    const WriteCall previous = writeCall;
-    writeCall = call ? call : systemWrite;
-    return previous;
+    return writeCall.exchange(call ? call : systemWrite);
 }
 
 bool fileExists(const std::string& path) {
