@@ -2,6 +2,7 @@
 // with the project reader's errors only, and an accepted one writes back to
 // a file that reads to the same bytes, its project's name included.
 
+#include "ProjectEntries.h"
 #include "ProjectFile.h"
 #include "RecoveryFile.h"
 
@@ -21,15 +22,8 @@ void check(bool condition) {
         std::abort();
 }
 
-// As for project files: a few bytes may claim ten thousand fresh entries;
-// the round trip keeps those the file's values can reach, and one more.
-int fileEntries(const std::string& bytes) {
-    const auto values = std::count(bytes.begin(), bytes.end(), '\r') +
-                        std::count(bytes.begin(), bytes.end(), '\n') + 1;
-    return int(std::min<std::ptrdiff_t>(values / 6 + 2, linoria::TableCapacity));
-}
-
-constexpr std::size_t LongestInput = 1024;
+using fuzzing::fileEntries;
+using fuzzing::LongestInput;
 
 } // namespace
 
