@@ -58,7 +58,6 @@ RecoveryFile::RecoveryFile(Snapshot snapshot) : snapshot_(std::move(snapshot)) {
     const QString dir = folder();
     path_ = dir + QLatin1Char('/') + id + QString::fromLatin1(RecoverySuffix);
     lockPath_ = lockOf(path_);
-    writer_.setMaxThreadCount(1);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { writeNow(); });
     // Without a lock, recovery still works for this run; only another start

@@ -13,12 +13,12 @@
 
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 
 namespace linoria {
@@ -63,7 +63,24 @@ private:
     Snapshot snapshot_;
     QString path_, lockPath_;
     int lockFd_ = -1;
-    QThreadPool writer_; // one thread: writes and removals keep their order
+    // Writes and removals run one at a time, in order, off the event loop.
+    // Standard threads rather than Qt's pool: ThreadSanitizer sees their
+    // hand-over, which Qt's uninstrumented pool hides from it.
+    class Worker {
+    public:
+        void start(std::function<void()> work) {
+            waitForDone();
+            last_ = std::async(std::launch::async, std::move(work));
+        }
+        void waitForDone() {
+            if (last_.valid())
+                last_.get();
+        }
+
+    private:
+        std::future<void> last_;
+    };
+    Worker writer_;
     QTimer timer_;
     std::chrono::steady_clock::time_point lastWrite_{};
     bool written_ = false; // lastWrite_ holds a write

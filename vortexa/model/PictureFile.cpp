@@ -33,29 +33,36 @@ PictureFile::PictureFile(const std::string& path, PictureFormat format, int widt
                          const std::vector<PngText>& texts)
     : width_(width), file_(path) {
     if (format == PictureFormat::Png) {
+        // The writer hands its bytes over within its own calls, on this
+        // thread.
         png_ = std::make_unique<PngWriter>(
-            [this](const char* data, std::size_t size) { file_.write(data, size); }, width, height,
-            texts, PngPieces);
-        return;
+            [this](const char* data, std::size_t size) { pending_.append(data, size); }, width,
+            height, texts, PngPieces);
+    } else {
+        pending_ = core::bmpHeader(width, height);
     }
-    const std::string header = core::bmpHeader(width, height);
-    file_.write(header.data(), header.size());
+    flush();
+}
+
+void PictureFile::flush() {
+    file_.write(pending_.data(), pending_.size());
+    pending_.clear();
 }
 
 void PictureFile::writeBand(const core::Colour* pixels, int rowBegin, int rowEnd) {
     if (png_) {
         png_->writeRows(pixels, rowEnd - rowBegin);
-        return;
+    } else {
+        for (int y = rowEnd - 1; y >= rowBegin; --y)
+            pending_ += core::bmpRow(pixels + std::size_t(y - rowBegin) * width_, width_);
     }
-    for (int y = rowEnd - 1; y >= rowBegin; --y) {
-        const std::string row = core::bmpRow(pixels + std::size_t(y - rowBegin) * width_, width_);
-        file_.write(row.data(), row.size());
-    }
+    flush();
 }
 
 void PictureFile::commit() {
     if (png_)
         png_->finish();
+    flush();
     file_.commit();
 }
 

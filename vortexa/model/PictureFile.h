@@ -48,8 +48,13 @@ public:
     void commit();
 
 private:
+    // One write call a band: a row at a time cost more than rendering the
+    // fastest pictures.
+    void flush();
+
     int width_;
     core::AtomicFile file_;
+    std::string pending_;
     // The writer goes before the file it writes to.
     std::unique_ptr<PngWriter> png_;
 };
