@@ -96,6 +96,40 @@ std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, in
     return out;
 }
 
+std::string sum(const std::string& a, const std::string& b, long bits) {
+    Numbers n(2, bits);
+    mpfr_set_str(n[0], a.c_str(), 10, MPFR_RNDN);
+    mpfr_set_str(n[1], b.c_str(), 10, MPFR_RNDN);
+    mpfr_add(n[0], n[0], n[1], MPFR_RNDN);
+    return text(n[0], int(double(bits) * 0.30103));
+}
+
+std::pair<std::string, std::string> juliaBeta(const std::string& cRe, const std::string& cIm,
+                                              long bits) {
+    Numbers n(5, bits);
+    mpfr_ptr a = n[0], b = n[1], r = n[2], sr = n[3], si = n[4];
+    // w = 1 - 4c = a + bi; sqrt w = sqrt((r + a) / 2) + i sign(b) sqrt((r - a) / 2)
+    mpfr_set_str(a, cRe.c_str(), 10, MPFR_RNDN);
+    mpfr_set_str(b, cIm.c_str(), 10, MPFR_RNDN);
+    mpfr_mul_si(a, a, -4, MPFR_RNDN);
+    mpfr_add_ui(a, a, 1, MPFR_RNDN);
+    mpfr_mul_si(b, b, -4, MPFR_RNDN);
+    mpfr_hypot(r, a, b, MPFR_RNDN);
+    mpfr_add(sr, r, a, MPFR_RNDN);
+    mpfr_div_2ui(sr, sr, 1, MPFR_RNDN);
+    mpfr_sqrt(sr, sr, MPFR_RNDN);
+    mpfr_sub(si, r, a, MPFR_RNDN);
+    mpfr_div_2ui(si, si, 1, MPFR_RNDN);
+    mpfr_sqrt(si, si, MPFR_RNDN);
+    if (mpfr_sgn(b) < 0)
+        mpfr_neg(si, si, MPFR_RNDN);
+    mpfr_add_ui(sr, sr, 1, MPFR_RNDN);
+    mpfr_div_2ui(sr, sr, 1, MPFR_RNDN);
+    mpfr_div_2ui(si, si, 1, MPFR_RNDN);
+    const int digits = int(double(bits) * 0.30103);
+    return {text(sr, digits), text(si, digits)};
+}
+
 Nucleus findNucleus(const std::string& re, const std::string& im, int period, long bits) {
     Numbers n(12, bits);
     mpfr_ptr cr = n[0], ci = n[1], zr = n[2], zi = n[3], dr = n[4], di = n[5], t1 = n[6], t2 = n[7],

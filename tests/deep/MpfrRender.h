@@ -6,6 +6,8 @@
 #include "DeepRender.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vortexa::deep::exact {
@@ -19,6 +21,13 @@ std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, in
 struct Nucleus {
     std::string re, im, size;
 };
+// a + b and (1 + sqrt(1 - 4c)) / 2 (the Julia set's repelling fixed point
+// beta, a point of the Julia set) as decimal texts of about bits * 0.3
+// digits.
+std::string sum(const std::string& a, const std::string& b, long bits);
+std::pair<std::string, std::string> juliaBeta(const std::string& cRe, const std::string& cIm,
+                                              long bits);
+
 Nucleus findNucleus(const std::string& re, const std::string& im, int period, long bits);
 
 } // namespace vortexa::deep::exact

@@ -315,22 +315,23 @@ void buildTables(DeepOrbit& orbit, const Wide& dcMax) {
 
 } // namespace
 
-DeepScene::DeepScene(const DeepView& view, int pictureWidth, int pictureHeight)
+DeepScene::DeepScene(const DeepView& view, int pictureWidth, int pictureHeight,
+                     long minimumPrecision)
     : view_(view), width_(pictureWidth), height_(pictureHeight) {
-    prepare(nullptr);
+    prepare(nullptr, minimumPrecision);
 }
 
 DeepScene::DeepScene(const DeepView& view, int pictureWidth, int pictureHeight,
                      const DeepScene& earlier)
     : view_(view), width_(pictureWidth), height_(pictureHeight) {
-    prepare(&earlier);
+    prepare(&earlier, 0);
 }
 
 DeepScene::~DeepScene() = default;
 DeepScene::DeepScene(const DeepScene&) = default;
 DeepScene& DeepScene::operator=(const DeepScene&) = default;
 
-void DeepScene::prepare(const DeepScene* earlier) {
+void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision) {
     checkDeepView(view_);
     if (width_ < 1 || height_ < 1 || width_ > 65536 || height_ > 65536)
         throw DeepViewError("size: must be 1..65536 pixels each way");
@@ -359,6 +360,7 @@ void DeepScene::prepare(const DeepScene* earlier) {
     }
 
     const auto start = std::chrono::steady_clock::now();
+    precision_ = std::max(precision_, minimumPrecision);
     const std::string re = normalizedNumber(view_.re, "re");
     const std::string im = normalizedNumber(view_.im, "im");
     auto finish = [&](std::shared_ptr<DeepOrbit> o) {

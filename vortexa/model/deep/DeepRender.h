@@ -64,8 +64,10 @@ struct DeepOrbit;
 class DeepScene {
 public:
     // Checks the view (DeepViewError) and computes the orbits. The picture's
-    // size sets the largest |dc| the tables must hold for.
-    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight);
+    // size sets the largest |dc| the tables must hold for. A movie zooming in
+    // passes the precision of its deepest frame (precisionBits), so that the
+    // first frame's orbit serves every later one.
+    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, long minimumPrecision = 0);
     // The same, reusing `earlier`'s orbits and tables when they serve: same
     // set, centre texts and Julia constant, at least this view's precision,
     // an orbit long enough for this limit and tables built for at least this
@@ -86,7 +88,7 @@ public:
 
 private:
     friend struct DeepPainter;
-    void prepare(const DeepScene* earlier);
+    void prepare(const DeepScene* earlier, long minimumPrecision);
 
     DeepView view_;
     int width_ = 0, height_ = 0;

@@ -111,6 +111,13 @@ void checkDeepView(const DeepView& view) {
     }
 }
 
+bool belowTakeOver(const DeepView& view) {
+    const double widthLog = log2Magnitude(normalizedNumber(view.width, "width"));
+    const double centreLog = std::max({0.0, log2Magnitude(normalizedNumber(view.re, "re")),
+                                       log2Magnitude(normalizedNumber(view.im, "im"))});
+    return widthLog < centreLog + std::log2(TakeOverRelativeWidth);
+}
+
 long precisionBits(const DeepView& view) {
     const double widthLog = log2Magnitude(normalizedNumber(view.width, "width"));
     double centreLog = std::max(log2Magnitude(normalizedNumber(view.re, "re")),

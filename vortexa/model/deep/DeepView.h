@@ -55,6 +55,16 @@ std::string normalizedNumber(std::string_view text, std::string_view field);
 // field that fails, in the order set, re, im, width, limit, Julia re, im.
 void checkDeepView(const DeepView& view);
 
+// The deep engine takes over from the shallow double renderer when the width
+// falls below TakeOverRelativeWidth * max(1, |re|, |im|), about 3.7e-9 near
+// the set. Why: the double renderer steps from the corner, adding the pixel
+// step once per column, so column px is off by up to px/2 ulps of the
+// coordinate (2^-53 max(1, |re|, |im|) each); for a picture 2048 pixels wide
+// that stays below an eighth of a step only while w > 2^-28 max(...). Above
+// it both engines draw the same counts (checked at 2x and 1/2 of it).
+inline constexpr double TakeOverRelativeWidth = 0x1p-28;
+bool belowTakeOver(const DeepView& view);
+
 // Bits of the reference orbit: enough to place every pixel of a picture up to
 // 2^16 pixels wide relative to the centre, plus a margin for the orbit's own
 // rounding.
