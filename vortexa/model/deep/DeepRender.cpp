@@ -15,9 +15,15 @@ namespace vortexa::deep {
 namespace {
 
 // The dropped dz^2 of a table step stays below this share of its linear term.
-constexpr double BlaEpsilon = 0x1p-40;
+// 2^-24, common in the field, moves about one count in ten on a chaotic crop
+// of the seahorse valley at 3000 iterations; 2^-32 keeps the tests' crop
+// table exact.
+// 2^-24, common in the field, moves about one count in ten on a chaotic
+// crop of the seahorse valley at 3000 iterations; 2^-32 keeps the crop table
+// of the tests exact.
+constexpr double BlaEpsilon = 0x1p-32;
 // A table step starting at a |Z| above this is never taken: with |dz| below
-// 2^-40 |Z| every skipped z stays inside |z| < 2.
+// 2^-32 |Z| every skipped z stays inside |z| < 2.
 constexpr double EscapeGuard = 2 - 0x1p-30;
 // Orbit steps nearer 0 than 2^TinyExponent are kept aside exactly.
 constexpr int TinyExponent = -450;
@@ -146,6 +152,9 @@ struct DeepOrbit {
     std::vector<std::uint32_t> nearAt; // increasing
     std::vector<double> nearExcess;
 
+    // The orbit's c minus the view's centre: nonzero when a periodic point of
+    // the view replaced a centre that escapes early.
+    WideComplex shift;
     long precision = 0;
     std::uint32_t madeFor = 0; // the last counted index it was iterated to
     bool ended = false;        // escaped or capped: serves every limit
@@ -240,6 +249,119 @@ std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::s
         mpfr_clear(p);
     orbit->precision = bits;
     return orbit;
+}
+
+// The period of the view's first periodic point: the first n at which the
+// disc of the view's z_n (about |dZ_n/dc| times the view's radius) holds 0.
+// 0 when the orbit escapes first.
+std::uint32_t viewPeriod(const DeepOrbit& orbit, const Wide& radius) {
+    WideComplex d{0, 0, 0};
+    for (std::uint32_t n = 0; n < orbit.last; ++n) {
+        const WideComplex z = orbit.at(n);
+        // dZ_{n+1}/dc = 2 Z_n dZ_n/dc + 1
+        d = add(mul(wideComplex(2 * z.re, 2 * z.im, z.e), d), wideComplex(1, 0, 0));
+        if (n + 1 < orbit.last && less(magnitude(orbit.at(n + 1)), mul(magnitude(d), radius)))
+            return n + 1;
+    }
+    return 0;
+}
+
+// Newton's method on Z_p(c) = 0 from the centre, in MPFR at `bits`; writes c
+// and returns whether it converged.
+bool findNucleus(mpfr_t cr, mpfr_t ci, std::uint32_t period, long bits) {
+    mpfr_t zr, zi, dr, di, t1, t2, t3, den;
+    for (mpfr_ptr p : {zr, zi, dr, di, t1, t2, t3, den})
+        mpfr_init2(p, bits);
+    bool converged = false;
+    for (int step = 0; step < 64 && !converged; ++step) {
+        mpfr_set_zero(zr, 1);
+        mpfr_set_zero(zi, 1);
+        mpfr_set_zero(dr, 1);
+        mpfr_set_zero(di, 1);
+        for (std::uint32_t k = 0; k < period; ++k) {
+            // d := 2 z d + 1, z := z^2 + c
+            mpfr_mul(t1, zr, dr, MPFR_RNDN);
+            mpfr_mul(t2, zi, di, MPFR_RNDN);
+            mpfr_sub(t1, t1, t2, MPFR_RNDN);
+            mpfr_mul(t2, zr, di, MPFR_RNDN);
+            mpfr_mul(t3, zi, dr, MPFR_RNDN);
+            mpfr_add(t2, t2, t3, MPFR_RNDN);
+            mpfr_mul_2ui(dr, t1, 1, MPFR_RNDN);
+            mpfr_add_ui(dr, dr, 1, MPFR_RNDN);
+            mpfr_mul_2ui(di, t2, 1, MPFR_RNDN);
+            mpfr_sqr(t1, zr, MPFR_RNDN);
+            mpfr_sqr(t2, zi, MPFR_RNDN);
+            mpfr_mul(t3, zr, zi, MPFR_RNDN);
+            mpfr_sub(zr, t1, t2, MPFR_RNDN);
+            mpfr_add(zr, zr, cr, MPFR_RNDN);
+            mpfr_mul_2ui(zi, t3, 1, MPFR_RNDN);
+            mpfr_add(zi, zi, ci, MPFR_RNDN);
+        }
+        // c -= z / d
+        mpfr_sqr(den, dr, MPFR_RNDN);
+        mpfr_sqr(t1, di, MPFR_RNDN);
+        mpfr_add(den, den, t1, MPFR_RNDN);
+        if (mpfr_zero_p(den) || !mpfr_number_p(den))
+            break;
+        mpfr_mul(t1, zr, dr, MPFR_RNDN);
+        mpfr_mul(t2, zi, di, MPFR_RNDN);
+        mpfr_add(t1, t1, t2, MPFR_RNDN);
+        mpfr_div(t1, t1, den, MPFR_RNDN);
+        mpfr_mul(t2, zi, dr, MPFR_RNDN);
+        mpfr_mul(t3, zr, di, MPFR_RNDN);
+        mpfr_sub(t2, t2, t3, MPFR_RNDN);
+        mpfr_div(t2, t2, den, MPFR_RNDN);
+        mpfr_sub(cr, cr, t1, MPFR_RNDN);
+        mpfr_sub(ci, ci, t2, MPFR_RNDN);
+        auto small = [&](mpfr_srcptr v) { return mpfr_zero_p(v) || mpfr_get_exp(v) < -bits + 12; };
+        converged = small(t1) && small(t2);
+    }
+    for (mpfr_ptr p : {zr, zi, dr, di, t1, t2, t3, den})
+        mpfr_clear(p);
+    return converged && mpfr_number_p(cr) && mpfr_number_p(ci);
+}
+
+std::string decimal(mpfr_srcptr v, long bits) {
+    std::vector<char> buf(std::size_t(double(bits) * 0.30103) + 64);
+    mpfr_snprintf(buf.data(), buf.size(), "%.*Re", int(double(bits) * 0.30103) + 3, v);
+    return buf.data();
+}
+
+// A Mandelbrot orbit for the view: the centre's, or when that escapes before
+// the limit, the orbit of the view's periodic point found from it (within a
+// few view radii), which never escapes and lets the tables skip to the end.
+std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::string& im, long bits,
+                                           std::uint32_t length, const Wide& radius) {
+    auto centre = iterateOrbit("0", "0", re, im, bits, length);
+    if (centre->last >= length || !centre->ended || centre->last == MaxReferenceLength)
+        return centre;
+    const std::uint32_t period = viewPeriod(*centre, radius);
+    if (period == 0)
+        return centre;
+    mpfr_t cr, ci, dr, di;
+    for (mpfr_ptr p : {cr, ci, dr, di})
+        mpfr_init2(p, bits);
+    mpfr_set_str(cr, re.c_str(), 10, MPFR_RNDN);
+    mpfr_set_str(ci, im.c_str(), 10, MPFR_RNDN);
+    std::shared_ptr<DeepOrbit> chosen = centre;
+    if (findNucleus(cr, ci, period, bits)) {
+        mpfr_set_str(dr, re.c_str(), 10, MPFR_RNDN);
+        mpfr_set_str(di, im.c_str(), 10, MPFR_RNDN);
+        mpfr_sub(dr, cr, dr, MPFR_RNDN);
+        mpfr_sub(di, ci, di, MPFR_RNDN);
+        const WideComplex shift = fromMpfr(dr, di);
+        if (less(magnitude(shift), mul(radius, wide(4, 0)))) {
+            auto periodic =
+                iterateOrbit("0", "0", decimal(cr, bits), decimal(ci, bits), bits, length);
+            if (periodic->last > centre->last) {
+                periodic->shift = shift;
+                chosen = periodic;
+            }
+        }
+    }
+    for (mpfr_ptr p : {cr, ci, dr, di})
+        mpfr_clear(p);
+    return chosen;
 }
 
 struct Step {
@@ -369,7 +491,7 @@ void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision) {
         return std::shared_ptr<const DeepOrbit>(std::move(o));
     };
     if (view_.set == DeepSet::Mandelbrot) {
-        main_ = finish(iterateOrbit("0", "0", re, im, precision_, length));
+        main_ = finish(mandelbrotOrbit(re, im, precision_, length, dcMax));
         rebase_ = main_;
     } else {
         const std::string jr = normalizedNumber(view_.juliaRe, "julia-re");
@@ -415,6 +537,7 @@ struct DeepPainter {
     bool julia;
     Wide width;
     int pictureWidth, pictureHeight;
+    WideComplex minusShift;
     std::uint64_t iterations = 0, skipped = 0;
 
     static DeepPainter forScene(const DeepScene& scene) {
@@ -424,7 +547,8 @@ struct DeepPainter {
                 scene.view().set == DeepSet::Julia,
                 wideFromText(normalizedNumber(scene.view().width, "width")),
                 scene.pictureWidth(),
-                scene.pictureHeight()};
+                scene.pictureHeight(),
+                {-scene.main_->shift.re, -scene.main_->shift.im, scene.main_->shift.e}};
     }
 
     std::uint32_t pixel(int px, int py) {
@@ -433,7 +557,8 @@ struct DeepPainter {
         const double twoW = 2.0 * pictureWidth;
         const double fx = double(2L * px - pictureWidth) / twoW;
         const double fy = double(long(pictureHeight) - 2L * py) / twoW;
-        const WideComplex offset = wideComplex(width.m * fx, width.m * fy, width.e);
+        const WideComplex offset =
+            add(wideComplex(width.m * fx, width.m * fy, width.e), minusShift);
         return julia ? iterate(offset, WideComplex{}, false) : iterate(WideComplex{}, offset, true);
     }
 

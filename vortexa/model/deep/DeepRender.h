@@ -9,7 +9,12 @@
 //     the few steps closer to 0 than 2^-450 are kept aside with a wide
 //     exponent. A Julia view also keeps the orbit of 0, which pixels rebase
 //     to. The orbit stops at its escape, at the last counted index or after
-//     MaxReferenceLength steps.
+//     MaxReferenceLength steps. When a Mandelbrot centre escapes before the
+//     limit, the orbit of the view's first periodic point is taken instead
+//     (its period from the disc of the view's z_n first holding 0, its
+//     nucleus by Newton's method in MPFR, kept when it lies within four view
+//     radii of the centre): it never escapes, so pixels stay near it and the
+//     tables keep skipping; pixel offsets are then taken from that point.
 //   - A pixel's z_n = Z_m + dz is advanced as dz' = 2 Z_m dz + dz^2 + dc
 //     (Julia: dc = 0, dz_0 = the pixel's offset from the centre): in doubles
 //     while |dz| >= 2^-500, below that as a double mantissa with a separate
@@ -18,7 +23,7 @@
 //     step, dz := z and m := 0 on the orbit of 0. No glitch detection.
 //   - Bilinear tables: runs of 2^l steps (l >= 2, aligned) merged into
 //     dz -> A dz + B dc, each valid while |dz| stays below a radius that keeps
-//     the dropped dz^2 under 2^-40 of the linear term and every skipped z
+//     the dropped dz^2 under 2^-32 of the linear term and every skipped z
 //     inside |z| < 2, so a skip never passes an escape. The radius holds for
 //     every |dc| up to the picture's half diagonal.
 //   - The count is the index k of the first z_k with |z_k|^2 > 4 (z_k as
