@@ -3,6 +3,7 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -49,22 +50,39 @@ struct WideComplex {
     long e = 0;
 };
 
-double scaled(double x, long shift) {
+// 2^k for a normal power of two, built from its bits (ldexp is a library
+// call, and these run for every table step).
+inline double powerOfTwo(long k) {
+    return std::bit_cast<double>(std::uint64_t(k + 1023) << 52);
+}
+
+inline double scaled(double x, long shift) {
+    if (shift >= -1022 && shift <= 1023)
+        return x * powerOfTwo(shift);
     return std::ldexp(x, int(std::clamp(shift, -4000L, 4000L)));
+}
+
+// floor(log2 |x|) of a finite nonzero x.
+inline int binaryExponent(double x) {
+    const int biased = int(std::bit_cast<std::uint64_t>(x) >> 52 & 0x7FF);
+    return biased != 0 ? biased - 1023 : std::ilogb(x);
 }
 
 Wide wide(double m, long e) {
     if (m == 0 || !std::isfinite(m))
         return {0, 0};
-    const int k = std::ilogb(m);
-    return {std::ldexp(m, -k), e + k};
+    const int k = binaryExponent(m);
+    return {scaled(m, -k), e + k};
 }
 
 WideComplex wideComplex(double re, double im, long e) {
     const double a = std::max(std::fabs(re), std::fabs(im));
     if (a == 0)
         return {0, 0, 0};
-    const int k = std::ilogb(a);
+    const int k = binaryExponent(a);
+    const double f = k > -1023 && k < 1023 ? powerOfTwo(-k) : 0;
+    if (f != 0)
+        return {re * f, im * f, e + k};
     return {std::ldexp(re, -k), std::ldexp(im, -k), e + k};
 }
 
@@ -639,14 +657,30 @@ std::uint32_t DeepPainter::iterate(WideComplex dz0, WideComplex dc, bool hasDc) 
     };
     auto applyStep = [&](int i) {
         const auto& en = o->levels[std::size_t(i)][(m - 1) >> (MinLevel + i)];
-        const WideComplex a{en.ar, en.ai, en.ea};
-        WideComplex r = mul(a, dzWide());
-        if (hasDc)
-            r = add(r, mul(WideComplex{en.br, en.bi, en.eb}, dc));
         const std::uint32_t n = 1u << (MinLevel + i);
         m += n;
         k += n;
         skipped += n;
+        // In plain doubles when every factor is a normal double.
+        const long eb = en.eb + dc.e;
+        if (plain && en.ea > -1000 && en.ea < 1000 && (!hasDc || (eb > -1000 && eb < 1000))) {
+            const double fa = powerOfTwo(en.ea);
+            double nx = (en.ar * x - en.ai * y) * fa;
+            double ny = (en.ar * y + en.ai * x) * fa;
+            if (hasDc) {
+                const double fb = powerOfTwo(eb);
+                nx += (en.br * dc.re - en.bi * dc.im) * fb;
+                ny += (en.br * dc.im + en.bi * dc.re) * fb;
+            }
+            if (std::max(std::fabs(nx), std::fabs(ny)) >= 0x1p-500) {
+                x = nx;
+                y = ny;
+                return;
+            }
+        }
+        WideComplex r = mul(WideComplex{en.ar, en.ai, en.ea}, dzWide());
+        if (hasDc)
+            r = add(r, mul(WideComplex{en.br, en.bi, en.eb}, dc));
         setDz(r);
     };
 
@@ -673,7 +707,7 @@ std::uint32_t DeepPainter::iterate(WideComplex dz0, WideComplex dc, bool hasDc) 
                     break;
                 }
                 if ((m & MinMask) == 1) {
-                    const int i = findStep(dn == 0 ? LONG_MIN : std::ilogb(dn));
+                    const int i = findStep(dn == 0 ? LONG_MIN : binaryExponent(dn));
                     if (i >= 0) {
                         applyStep(i);
                         if (!plain)
@@ -715,7 +749,7 @@ std::uint32_t DeepPainter::iterate(WideComplex dz0, WideComplex dc, bool hasDc) 
                 }
                 if ((m & MinMask) == 1) {
                     const double n = x * x + y * y;
-                    const int i = findStep(n == 0 ? LONG_MIN : std::ilogb(n) + 2 * e);
+                    const int i = findStep(n == 0 ? LONG_MIN : binaryExponent(n) + 2 * e);
                     if (i >= 0) {
                         applyStep(i);
                         if (plain)
