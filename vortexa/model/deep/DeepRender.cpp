@@ -638,22 +638,33 @@ std::uint32_t DeepPainter::iterate(WideComplex dz0, WideComplex dc, bool hasDc) 
     };
     // The longest valid table step at m for |dz|^2 of binary exponent
     // `sizeLog`; returns its level index or -1.
+    // Every condition holds for a level only if it holds for all lower ones
+    // (a merged radius is at most its first half's), so the longest step is
+    // found by bisection over the levels.
     auto findStep = [&](long sizeLog) -> int {
         const std::uint32_t from = m - 1;
-        int found = -1;
-        for (int i = 0; i < int(o->levels.size()); ++i) {
+        auto valid = [&](int i) {
             const int level = MinLevel + i;
-            if ((from & ((1u << level) - 1)) != 0)
-                break;
             const std::size_t j = from >> level;
             if (j >= o->levels[std::size_t(i)].size() || std::uint64_t(k) + (1u << level) > counted)
-                break;
+                return false;
             const std::int32_t radiusLog = o->levels[std::size_t(i)][j].radiusLog;
-            if (radiusLog == INT_MIN || radiusLog <= sizeLog)
-                break;
-            found = i;
+            return radiusLog != INT_MIN && radiusLog > sizeLog;
+        };
+        int high = int(o->levels.size()) - 1;
+        if (from != 0)
+            high = std::min(high, std::countr_zero(from) - MinLevel);
+        if (high < 0 || !valid(0))
+            return -1;
+        int low = 0; // valid
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (valid(mid))
+                low = mid;
+            else
+                high = mid - 1;
         }
-        return found;
+        return low;
     };
     auto applyStep = [&](int i) {
         const auto& en = o->levels[std::size_t(i)][(m - 1) >> (MinLevel + i)];
