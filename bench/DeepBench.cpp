@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -92,34 +93,40 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%d x %d, %d threads, %d runs (min / median / max)\n", size, size, threads, runs);
-    std::printf("%-6s %9s %8s %10s %8s %24s %9s %10s\n", "view", "ref [s]", "ref len", "B/ref step",
-                "skipped", "total [s]", "ns/pixel", "published");
+    // CPU seconds show the work apart from other processes sharing the cores.
+    std::printf("%-6s %8s %8s %6s %9s %8s %22s %8s %8s %9s\n", "view", "ref [s]", "ref len",
+                "B/step", "it/pixel", "skipped", "wall [s]", "CPU [s]", "ns/pixel", "published");
     DeepRun run;
     run.threads = threads;
     std::vector<std::uint32_t> counts(std::size_t(size) * std::size_t(size));
     for (const Location& l : Locations) {
         if (!only.empty() && only != l.name)
             continue;
-        std::vector<double> totals, refs;
+        std::vector<double> totals, refs, cpus;
         DeepStats stats;
         for (int r = 0; r < runs; ++r) {
             const auto start = std::chrono::steady_clock::now();
+            const std::clock_t cpuStart = std::clock();
             const DeepScene scene(viewOf(l), size, size);
             paintDeepCounts(scene, {0, 0, size, size}, counts.data(), size, run, &stats);
             totals.push_back(seconds(start));
+            cpus.push_back(double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
             refs.push_back(stats.referenceSeconds);
         }
         std::sort(totals.begin(), totals.end());
         std::sort(refs.begin(), refs.end());
+        std::sort(cpus.begin(), cpus.end());
         char total[64];
         std::snprintf(total, sizeof total, "%.2f / %.2f / %.2f", totals.front(),
                       totals[totals.size() / 2], totals.back());
-        std::printf("%-6s %9.3f %8llu %10.1f %7.1f%% %24s %9.0f %9.2fs\n", l.name,
-                    refs[refs.size() / 2], (unsigned long long)stats.referenceLength,
-                    double(stats.referenceBytes) / double(stats.referenceLength + 1),
-                    100.0 * double(stats.skipped) /
-                        double(std::max<std::uint64_t>(1, stats.iterations)),
-                    total, 1e9 * totals[totals.size() / 2] / (double(size) * size), l.published);
+        const double pixels = double(size) * size;
+        std::printf(
+            "%-6s %8.3f %8llu %6.1f %9.0f %7.1f%% %22s %8.2f %8.0f %8.2fs\n", l.name,
+            refs[refs.size() / 2], (unsigned long long)stats.referenceLength,
+            double(stats.referenceBytes) / double(stats.referenceLength + 1),
+            double(stats.iterations) / pixels,
+            100.0 * double(stats.skipped) / double(std::max<std::uint64_t>(1, stats.iterations)),
+            total, cpus[cpus.size() / 2], 1e9 * totals[totals.size() / 2] / pixels, l.published);
     }
     if (mpfr && (only.empty() || only == "1e14")) {
         // The same crop by the plain renderer and by the engine (orbit

@@ -165,6 +165,9 @@ struct DeepOrbit {
     std::vector<std::uint32_t> tinyAt; // increasing
     std::vector<WideComplex> tinyZ;
     std::vector<std::vector<Entry>> levels; // levels[i]: level MinLevel + i
+    // The entries' radiusLog again, packed: the search over the levels reads
+    // only these, which stay in cache.
+    std::vector<std::vector<std::int32_t>> radii;
     // |Z|^2 - 4 from MPFR at the steps where |Z|^2 lies within NearRadius of
     // 4: there the rounded Z cannot tell whether Z + dz has escaped.
     std::vector<std::uint32_t> nearAt; // increasing
@@ -182,7 +185,7 @@ struct DeepOrbit {
         std::size_t n = z.size() * sizeof(double) + tinyAt.size() * (4 + sizeof(WideComplex)) +
                         nearAt.size() * (4 + sizeof(double));
         for (const auto& level : levels)
-            n += level.size() * sizeof(Entry);
+            n += level.size() * (sizeof(Entry) + sizeof(std::int32_t));
         return n;
     }
 
@@ -438,6 +441,7 @@ void buildTables(DeepOrbit& orbit, const Wide& dcMax) {
         first.push_back(entryOf(s));
     }
     orbit.levels.clear();
+    orbit.radii.clear();
     if (first.empty())
         return;
     orbit.levels.push_back(std::move(first));
@@ -450,6 +454,12 @@ void buildTables(DeepOrbit& orbit, const Wide& dcMax) {
             next.push_back(entryOf(s));
         }
         orbit.levels.push_back(std::move(next));
+    }
+    for (const auto& level : orbit.levels) {
+        std::vector<std::int32_t> r(level.size());
+        for (std::size_t j = 0; j < level.size(); ++j)
+            r[j] = level[j].radiusLog;
+        orbit.radii.push_back(std::move(r));
     }
 }
 
@@ -646,9 +656,10 @@ std::uint32_t DeepPainter::iterate(WideComplex dz0, WideComplex dc, bool hasDc) 
         auto valid = [&](int i) {
             const int level = MinLevel + i;
             const std::size_t j = from >> level;
-            if (j >= o->levels[std::size_t(i)].size() || std::uint64_t(k) + (1u << level) > counted)
+            const auto& radii = o->radii[std::size_t(i)];
+            if (j >= radii.size() || std::uint64_t(k) + (1u << level) > counted)
                 return false;
-            const std::int32_t radiusLog = o->levels[std::size_t(i)][j].radiusLog;
+            const std::int32_t radiusLog = radii[j];
             return radiusLog != INT_MIN && radiusLog > sizeLog;
         };
         int high = int(o->levels.size()) - 1;
