@@ -128,25 +128,33 @@ int main(int argc, char** argv) {
             100.0 * double(stats.skipped) / double(std::max<std::uint64_t>(1, stats.iterations)),
             total, cpus[cpus.size() / 2], 1e9 * totals[totals.size() / 2] / pixels, l.published);
     }
-    if (mpfr && (only.empty() || only == "1e14")) {
-        // The same crop by the plain renderer and by the engine (orbit
-        // included), both on the same threads.
-        const Location& l = Locations[0];
-        const PixelRect crop{size / 2 - 16, size / 2 - 16, 32, 32};
-        auto start = std::chrono::steady_clock::now();
-        const auto exactCounts = exact::mpfrCounts(viewOf(l), size, size, crop, threads);
-        const double plain = seconds(start);
-        start = std::chrono::steady_clock::now();
-        const DeepScene scene(viewOf(l), size, size);
-        std::vector<std::uint32_t> mine(32 * 32);
-        paintDeepCounts(scene, crop, mine.data(), 32, run);
-        const double engine = seconds(start);
-        std::size_t same = 0;
-        for (std::size_t i = 0; i < mine.size(); ++i)
-            same += mine[i] == exactCounts[i];
-        std::printf("1e14 crop 32 x 32: plain MPFR %.2f s, engine %.4f s (orbit included): %.0fx; "
-                    "%zu of %zu counts equal\n",
-                    plain, engine, plain / engine, same, mine.size());
+    if (mpfr) {
+        // The plain renderer on a crop at the picture's centre, against the
+        // engine's time per pixel over the whole picture (orbit included) and
+        // the engine's counts on the same crop.
+        std::printf("\nplain MPFR renderer on a centred crop, %d threads\n", threads);
+        for (const Location& l : Locations) {
+            if (!only.empty() && only != l.name)
+                continue;
+            const int side = l.limit > 10000 ? 4 : 32;
+            const PixelRect crop{size / 2 - side / 2, size / 2 - side / 2, side, side};
+            auto start = std::chrono::steady_clock::now();
+            const auto exactCounts = exact::mpfrCounts(viewOf(l), size, size, crop, threads);
+            const double plain = seconds(start) / (side * side);
+            start = std::chrono::steady_clock::now();
+            const DeepScene scene(viewOf(l), size, size);
+            paintDeepCounts(scene, {0, 0, size, size}, counts.data(), size, run);
+            const double engine = seconds(start) / (double(size) * size);
+            std::vector<std::uint32_t> mine(std::size_t(side * side));
+            paintDeepCounts(scene, crop, mine.data(), side, run);
+            std::size_t same = 0;
+            for (std::size_t i = 0; i < mine.size(); ++i)
+                same += mine[i] == exactCounts[i];
+            std::printf("%-6s %2d x %-2d  plain %10.1f us/pixel  engine %8.2f us/pixel  %8.0fx  "
+                        "%zu of %zu counts equal\n",
+                        l.name, side, side, plain * 1e6, engine * 1e6, plain / engine, same,
+                        mine.size());
+        }
     }
     return 0;
 }
