@@ -269,6 +269,9 @@ TEST(DeepRender, CancelStopsThePaintAndRowsAreReported) {
     ASSERT_EQ(reported.size(), 24u);
     for (std::size_t i = 0; i < reported.size(); ++i)
         EXPECT_EQ(reported[i], int(i) + 1);
+    for (const PixelRect bad : {PixelRect{-1, 0, 4, 4}, PixelRect{30, 0, 4, 4},
+                                PixelRect{0, 21, 4, 4}, PixelRect{0, 0, 33, 1}})
+        EXPECT_THROW(paintDeepCounts(scene, bad, out.data(), 32, run), DeepViewError);
     std::atomic<bool> cancel{true};
     run.cancel = &cancel;
     run.rowDone = nullptr;

@@ -799,6 +799,10 @@ std::uint32_t DeepPainter::iterate(WideComplex dz0, WideComplex dc, bool hasDc) 
 
 bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* counts,
                      std::ptrdiff_t stride, const DeepRun& run, DeepStats* stats) {
+    if (rect.width < 0 || rect.height < 0 || rect.x < 0 || rect.y < 0 ||
+        rect.x > scene.pictureWidth() - rect.width ||
+        rect.y > scene.pictureHeight() - rect.height || (rect.height > 1 && stride < rect.width))
+        throw DeepViewError("crop: must lie inside the picture");
     const int threads =
         run.threads > 0 ? run.threads : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<int> nextRow{0};

@@ -114,7 +114,8 @@ struct DeepRun {
 
 // Writes the escape count of every pixel of `rect` (inside the picture) to
 // counts[row * stride + column], rows of the rect from the top. Returns false
-// when cancelled (the counts are then partly written). `stats`, when given,
+// when cancelled (the counts are then partly written). A rect outside the
+// picture throws DeepViewError before any pixel is written. `stats`, when given,
 // gets the scene's facts and the iterations of this paint.
 bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* counts,
                      std::ptrdiff_t stride, const DeepRun& run, DeepStats* stats = nullptr);
