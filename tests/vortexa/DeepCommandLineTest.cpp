@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 
 #include "Bmp.h"
+#include "DeepBatch.h"
 #include "DeepViewFile.h"
 #include "Render.h"
 
@@ -74,10 +75,10 @@ TEST_F(DeepCommandLine, HostileViewsAreWrongUseBeforeAnyFileIsTouched) {
         {"a colour cycle of no steps",
          {"--width", "1e-20", "--cycle", "0", out},
          "bad colour cycle '0' (expected 1 to 1000000000 steps)"},
-        {"a deep zoom movie",
-         {"--width", "1e-20", "--zoom-to", path("end.vtx"), "--frames", "3", path("f%d.png")},
-         "--zoom-to takes parameter files: a zoom movie of views given by their centre and "
-         "width is not supported"},
+        {"counts of a movie",
+         {"--width", "1e-20", "--counts", path("c"), "--zoom-to", path("end.vtxd"), "--frames", "3",
+          path("f%d.png")},
+         "option --counts writes one picture's counts, not a zoom movie's"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -169,6 +170,49 @@ TEST_F(DeepCommandLine, ADeepViewFileAndItsOptionsGiveOnePicture) {
     const std::string chunk =
         std::string("Vortexa deep view") + '\0' + vortexa::deep::writeDeepViewFile(view);
     EXPECT_NE(a.find(chunk), std::string::npos);
+}
+
+// A movie's width changes by one factor a frame, and the point both views
+// show at one screen place stays there.
+TEST(DeepMovie, FramesZoomGeometricallyAboutTheCommonPoint) {
+    vortexa::deep::DeepView start, end;
+    start.re = "1";
+    start.im = "-2";
+    start.width = "1e-10";
+    end.re = "1.000000000025";
+    end.im = "-1.99999999999";
+    end.width = "1e-12";
+    EXPECT_EQ(vortexa::deep::deepFrameView(start, end, 0, 3).re, "1");
+    EXPECT_EQ(vortexa::deep::deepFrameView(start, end, 2, 3).width, "1e-12");
+    const vortexa::deep::DeepView middle = vortexa::deep::deepFrameView(start, end, 1, 3);
+    EXPECT_NEAR(std::stod(middle.width), 1e-11, 1e-24);
+    // The common point p: (p - c0) / w0 = (p - c1) / w1.
+    const long double p = (1.000000000025L * 1e-10L - 1.0L * 1e-12L) / (1e-10L - 1e-12L);
+    const long double atMiddle = (p - std::stold(middle.re)) / std::stold(middle.width);
+    const long double atStart = (p - 1.0L) / 1e-10L;
+    EXPECT_NEAR(double(atMiddle), double(atStart), 1e-6);
+}
+
+// Frame ranges of a movie into the deep give the frames of the whole run.
+TEST_F(DeepCommandLine, DeepMovieFrameRangesAddUpToTheWholeRun) {
+    vortexa::deep::DeepView start;
+    start.re = SpotRe;
+    start.im = SpotIm;
+    start.width = "4e-12";
+    start.limit = 600;
+    vortexa::deep::DeepView end = start;
+    end.width = "4e-14";
+    writeFile(path("start.vtxd"), vortexa::deep::writeDeepViewFile(start));
+    writeFile(path("end.vtxd"), vortexa::deep::writeDeepViewFile(end));
+    const std::vector<std::string> movie = {
+        "--size", "24x16", "--zoom-to", path("end.vtxd"), "--frames", "4", path("start.vtxd")};
+    ASSERT_EQ(render(movie + std::vector<std::string>{path("f%d.bmp")}).status, 0);
+    ASSERT_EQ(
+        render(movie + std::vector<std::string>{"--frame-range", "2:3", path("g%d.bmp")}).status,
+        0);
+    EXPECT_EQ(readFile(path("f2.bmp")), readFile(path("g2.bmp")));
+    EXPECT_EQ(readFile(path("f3.bmp")), readFile(path("g3.bmp")));
+    EXPECT_NE(readFile(path("f0.bmp")), readFile(path("f3.bmp")));
 }
 
 TEST_F(DeepCommandLine, CountsExistOnlyForEscapeTimeSets) {

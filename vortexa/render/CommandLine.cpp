@@ -168,7 +168,16 @@ private:
 // A deep view has no reference size of its own.
 constexpr int DefaultDeepSide = 1024;
 
-void renderDeepView(const RenderArguments& a, const std::function<void(int)>& progress) {
+// The movie's frame names are checked as each frame comes.
+std::string outputOf(RenderArguments& a, int frame) {
+    a.options.output = framePath(a.pattern, frame);
+    std::error_code ec;
+    if (std::filesystem::is_directory(a.options.output, ec))
+        throw std::runtime_error(a.options.output + ": is a directory");
+    return a.options.output;
+}
+
+void renderDeepView(RenderArguments& a, const std::function<void(int)>& progress) {
     deep::LoadedView loaded;
     if (!a.options.input.empty())
         loaded = deep::loadView(a.options.input);
@@ -186,7 +195,18 @@ void renderDeepView(const RenderArguments& a, const std::function<void(int)>& pr
     picture.cycle = a.cycle;
     picture.threads = a.options.threads;
     picture.cancel = a.options.cancel;
-    renderPicture(a.options, deep::deepPictureJob(view, picture), progress);
+    if (!a.zoomTo) {
+        renderPicture(a.options, deep::deepPictureJob(view, picture), progress);
+        return;
+    }
+    deep::DeepMovie movie;
+    movie.start = view;
+    movie.end = deep::loadView(*a.zoomTo).view;
+    movie.frames = int(a.frames);
+    movie.first = int(a.first);
+    movie.last = int(a.last);
+    movie.framePath = [&](int frame) { return outputOf(a, frame); };
+    deep::renderDeepZoomMovie(a.options, picture, movie, progress);
 }
 
 } // namespace
@@ -254,12 +274,7 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
             zoom.frames = int(a.frames);
             zoom.first = int(a.first);
             zoom.last = int(a.last);
-            zoom.framePath = [&](int frame) {
-                a.options.output = framePath(a.pattern, frame);
-                if (std::filesystem::is_directory(a.options.output, ec))
-                    throw std::runtime_error(a.options.output + ": is a directory");
-                return a.options.output;
-            };
+            zoom.framePath = [&](int frame) { return outputOf(a, frame); };
             renderZoomMovie(zoom, onProgress);
         }
         progress.finish();

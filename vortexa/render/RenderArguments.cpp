@@ -360,9 +360,6 @@ Arguments parseArguments(int argc, const char* const* argv) {
             parseFrameRange(*a.frameRange, a);
         a.pattern = parseFramePattern(files[1]);
         output = framePath(a.pattern, 0);
-        if (a.deep)
-            throw WrongUse("--zoom-to takes parameter files: a zoom movie of views given by "
-                           "their centre and width is not supported");
         if (!a.options.counts.empty())
             throw WrongUse("option --counts writes one picture's counts, not a zoom movie's");
     } else if (a.frameCount || a.frameRange) {

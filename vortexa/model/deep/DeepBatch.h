@@ -10,6 +10,7 @@
 #include "DeepView.h"
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,5 +49,25 @@ struct DeepPicture {
 
 // The batch job of the view's picture (the view checked first).
 PictureJob deepPictureJob(const DeepView& view, const DeepPicture& picture);
+
+// Frame `frame` (0 .. frames - 1) of a zoom movie from `start` to `end`,
+// computed in arbitrary precision: the width changes by one factor per
+// frame and the point both views show at the same place on the screen stays
+// there, as the parameter files' movies move (Navigation.h). Frame 0 is
+// start and the last frame end, texts and all.
+DeepView deepFrameView(const DeepView& start, const DeepView& end, int frame, int frames);
+
+// Renders frames first .. last of that movie (each frame's limit is
+// start's) into framePath(frame) through renderPicture. A frame's bytes
+// depend only on its number and the two views: every frame on one centre
+// reuses one reference orbit, made for the movie's widest frame at its
+// deepest frame's precision whichever frames a run renders.
+struct DeepMovie {
+    DeepView start, end;
+    int frames = 2, first = 0, last = 1;
+    std::function<std::string(int frame)> framePath;
+};
+void renderDeepZoomMovie(const BatchOptions& options, const DeepPicture& picture,
+                         const DeepMovie& movie, const std::function<void(int)>& progress);
 
 } // namespace vortexa::deep
