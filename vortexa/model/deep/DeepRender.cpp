@@ -710,44 +710,54 @@ std::uint32_t DeepPainter::iterate(WideComplex dz0, WideComplex dc, bool hasDc) 
     for (;;) {
         const double* z = o->z.data();
         if (plain) {
+            // The hot loop keeps dz, m and k in locals: the helpers above
+            // capture them by reference, which would keep them in memory.
+            double lx = x, ly = y;
+            std::uint32_t lm = m, lk = k;
             for (;;) {
-                const double zr0 = z[2 * m], zi0 = z[2 * m + 1];
-                const double zr = zr0 + x, zi = zi0 + y;
+                const double zr0 = z[2 * lm], zi0 = z[2 * lm + 1];
+                const double zr = zr0 + lx, zi = zi0 + ly;
                 const double zn = zr * zr + zi * zi;
                 if (zn > 4 - NearRadius &&
-                    (zn > 4 + NearRadius ? true : o->escapedNear(m, x, y, 0))) {
-                    iterations += k;
-                    return k;
+                    (zn > 4 + NearRadius ? true : o->escapedNear(lm, lx, ly, 0))) {
+                    iterations += lk;
+                    return lk;
                 }
-                if (k >= counted) {
-                    iterations += k;
+                if (lk >= counted) {
+                    iterations += lk;
                     return DeepBlack;
                 }
-                const double dn = x * x + y * y;
-                if (zn < dn || m == o->last || m == nextTiny) {
+                const double dn = lx * lx + ly * ly;
+                if (zn < dn || lm == o->last || lm == nextTiny) {
+                    x = lx, y = ly, m = lm, k = lk;
                     doRebase();
                     break;
                 }
-                if ((m & MinMask) == 1) {
+                if ((lm & MinMask) == 1) {
+                    m = lm, k = lk;
                     const int i = findStep(dn == 0 ? LONG_MIN : binaryExponent(dn));
                     if (i >= 0) {
+                        x = lx, y = ly;
                         applyStep(i);
                         if (!plain)
                             break;
+                        lx = x, ly = y, lm = m, lk = k;
                         continue;
                     }
                 }
-                const double ar = 2 * zr0 + x, ai = 2 * zi0 + y;
-                const double nx = ar * x - ai * y + dcr;
-                const double ny = ar * y + ai * x + dci;
-                x = nx;
-                y = ny;
-                ++m;
-                ++k;
-                if (std::fabs(x) < 0x1p-510 && std::fabs(y) < 0x1p-510) {
-                    setDz(wideComplex(x, y, 0));
+                const double ar = 2 * zr0 + lx, ai = 2 * zi0 + ly;
+                const double nx = ar * lx - ai * ly + dcr;
+                const double ny = ar * ly + ai * lx + dci;
+                lx = nx;
+                ly = ny;
+                ++lm;
+                ++lk;
+                if (std::fabs(lx) < 0x1p-510 && std::fabs(ly) < 0x1p-510) {
+                    m = lm, k = lk;
+                    setDz(wideComplex(lx, ly, 0));
                     if (!plain)
                         break;
+                    lx = x, ly = y;
                 }
             }
         } else {
