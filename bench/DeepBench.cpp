@@ -152,8 +152,13 @@ int main(int argc, char** argv) {
             std::vector<std::uint32_t> mine(std::size_t(side * side));
             paintDeepCounts(scene, crop, mine.data(), side, run);
             std::size_t same = 0;
-            for (std::size_t i = 0; i < mine.size(); ++i)
+            for (std::size_t i = 0; i < mine.size(); ++i) {
                 same += mine[i] == exactCounts[i];
+                if (mine[i] != exactCounts[i])
+                    std::printf("  differs at %zu,%zu: engine %u, exact %u\n",
+                                i % std::size_t(side), i / std::size_t(side), mine[i],
+                                exactCounts[i]);
+            }
             std::printf("%-6s %2d x %-2d  plain %10.1f us/pixel  engine %8.2f us/pixel  %8.0fx  "
                         "%zu of %zu counts equal\n",
                         l.name, side, side, plain * 1e6, engine * 1e6, plain / engine, same,
