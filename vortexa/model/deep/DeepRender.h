@@ -30,10 +30,11 @@
 //     Z_m + dz in doubles), or DeepBlack as lastCountedIndex in DeepView.h
 //     states: the shallow renderer's rule.
 //
-// Memory: 16 bytes per reference step for the orbit and 48 bytes per table
-// entry, about one entry per two steps: 40 bytes per reference step in all
-// (MaxReferenceLength caps it near 170 MB). The counts go straight to the
-// caller's buffer.
+// Memory: 16 bytes per reference step for the orbit and 52 bytes per table
+// entry (48 for the step, 4 for its radius packed apart), about one entry per
+// two steps: 42 bytes per reference step in all (MaxReferenceLength caps it
+// near 180 MB per orbit; a Julia view keeps two). The counts go straight to
+// the caller's buffer.
 
 #include "DeepView.h"
 
