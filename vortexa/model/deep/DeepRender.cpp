@@ -216,7 +216,7 @@ namespace {
 // `length` steps.
 std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::string& startIm,
                                         const std::string& cRe, const std::string& cIm, long bits,
-                                        std::uint32_t length) {
+                                        std::uint32_t length, const std::atomic<bool>* cancel) {
     auto orbit = std::make_shared<DeepOrbit>();
     mpfr_t zr, zi, cr, ci, rr, ii, ri, excess;
     for (mpfr_ptr p : {zr, zi, cr, ci, rr, ii, ri, excess})
@@ -225,6 +225,7 @@ std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::s
     mpfr_set_str(zi, startIm.c_str(), 10, MPFR_RNDN);
     mpfr_set_str(cr, cRe.c_str(), 10, MPFR_RNDN);
     mpfr_set_str(ci, cIm.c_str(), 10, MPFR_RNDN);
+    bool cancelled = false;
     orbit->z.reserve(2 * std::size_t(std::min<std::uint32_t>(length, 1u << 16) + 1));
     for (std::uint32_t n = 0;; ++n) {
         const double re = mpfr_get_d(zr, MPFR_RNDN);
@@ -258,6 +259,10 @@ std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::s
             orbit->ended = length == MaxReferenceLength;
             break;
         }
+        if (cancel && n % 4096 == 0 && cancel->load(std::memory_order_relaxed)) {
+            cancelled = true;
+            break;
+        }
         mpfr_sqr(rr, zr, MPFR_RNDN);
         mpfr_sqr(ii, zi, MPFR_RNDN);
         mpfr_mul(ri, zr, zi, MPFR_RNDN);
@@ -268,6 +273,8 @@ std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::s
     }
     for (mpfr_ptr p : {zr, zi, cr, ci, rr, ii, ri, excess})
         mpfr_clear(p);
+    if (cancelled)
+        throw DeepCancelled("cancelled");
     orbit->precision = bits;
     return orbit;
 }
@@ -289,12 +296,15 @@ std::uint32_t viewPeriod(const DeepOrbit& orbit, const Wide& radius) {
 
 // Newton's method on Z_p(c) = 0 from the centre, in MPFR at `bits`; writes c
 // and returns whether it converged.
-bool findNucleus(mpfr_t cr, mpfr_t ci, std::uint32_t period, long bits) {
+bool findNucleus(mpfr_t cr, mpfr_t ci, std::uint32_t period, long bits,
+                 const std::atomic<bool>* cancel) {
     mpfr_t zr, zi, dr, di, t1, t2, t3, den;
     for (mpfr_ptr p : {zr, zi, dr, di, t1, t2, t3, den})
         mpfr_init2(p, bits);
     bool converged = false;
     for (int step = 0; step < 64 && !converged; ++step) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
         mpfr_set_zero(zr, 1);
         mpfr_set_zero(zi, 1);
         mpfr_set_zero(dr, 1);
@@ -352,8 +362,9 @@ std::string decimal(mpfr_srcptr v, long bits) {
 // the limit, the orbit of the view's periodic point found from it (within a
 // few view radii), which never escapes and lets the tables skip to the end.
 std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::string& im, long bits,
-                                           std::uint32_t length, const Wide& radius) {
-    auto centre = iterateOrbit("0", "0", re, im, bits, length);
+                                           std::uint32_t length, const Wide& radius,
+                                           const std::atomic<bool>* cancel) {
+    auto centre = iterateOrbit("0", "0", re, im, bits, length, cancel);
     if (centre->last >= length || !centre->ended || centre->last == MaxReferenceLength)
         return centre;
     const std::uint32_t period = viewPeriod(*centre, radius);
@@ -365,7 +376,7 @@ std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::str
     mpfr_set_str(cr, re.c_str(), 10, MPFR_RNDN);
     mpfr_set_str(ci, im.c_str(), 10, MPFR_RNDN);
     std::shared_ptr<DeepOrbit> chosen = centre;
-    if (findNucleus(cr, ci, period, bits)) {
+    if (findNucleus(cr, ci, period, bits, cancel)) {
         mpfr_set_str(dr, re.c_str(), 10, MPFR_RNDN);
         mpfr_set_str(di, im.c_str(), 10, MPFR_RNDN);
         mpfr_sub(dr, cr, dr, MPFR_RNDN);
@@ -373,7 +384,7 @@ std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::str
         const WideComplex shift = fromMpfr(dr, di);
         if (less(magnitude(shift), mul(radius, wide(4, 0)))) {
             auto periodic =
-                iterateOrbit("0", "0", decimal(cr, bits), decimal(ci, bits), bits, length);
+                iterateOrbit("0", "0", decimal(cr, bits), decimal(ci, bits), bits, length, cancel);
             if (periodic->last > centre->last) {
                 periodic->shift = shift;
                 chosen = periodic;
@@ -466,22 +477,23 @@ void buildTables(DeepOrbit& orbit, const Wide& dcMax) {
 } // namespace
 
 DeepScene::DeepScene(const DeepView& view, int pictureWidth, int pictureHeight,
-                     long minimumPrecision)
+                     long minimumPrecision, const std::atomic<bool>* cancel)
     : view_(view), width_(pictureWidth), height_(pictureHeight) {
-    prepare(nullptr, minimumPrecision);
+    prepare(nullptr, minimumPrecision, cancel);
 }
 
 DeepScene::DeepScene(const DeepView& view, int pictureWidth, int pictureHeight,
-                     const DeepScene& earlier)
+                     const DeepScene& earlier, const std::atomic<bool>* cancel)
     : view_(view), width_(pictureWidth), height_(pictureHeight) {
-    prepare(&earlier, 0);
+    prepare(&earlier, 0, cancel);
 }
 
 DeepScene::~DeepScene() = default;
 DeepScene::DeepScene(const DeepScene&) = default;
 DeepScene& DeepScene::operator=(const DeepScene&) = default;
 
-void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision) {
+void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision,
+                        const std::atomic<bool>* cancel) {
     checkDeepView(view_);
     if (width_ < 1 || height_ < 1 || width_ > 65536 || height_ > 65536)
         throw DeepViewError("size: must be 1..65536 pixels each way");
@@ -519,12 +531,12 @@ void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision) {
         return std::shared_ptr<const DeepOrbit>(std::move(o));
     };
     if (view_.set == DeepSet::Mandelbrot) {
-        main_ = finish(mandelbrotOrbit(re, im, precision_, length, dcMax));
+        main_ = finish(mandelbrotOrbit(re, im, precision_, length, dcMax, cancel));
         rebase_ = main_;
     } else {
         const std::string jr = normalizedNumber(view_.juliaRe, "julia-re");
         const std::string ji = normalizedNumber(view_.juliaIm, "julia-im");
-        auto centre = iterateOrbit(re, im, jr, ji, precision_, length);
+        auto centre = iterateOrbit(re, im, jr, ji, precision_, length, cancel);
         // A Julia centre orbit starting closer to 0 than kept in doubles is
         // left at once for the orbit of 0.
         if (centre->z[0] == 0 && centre->z[1] == 0 &&
@@ -544,7 +556,7 @@ void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision) {
             }
         }
         main_ = finish(std::move(centre));
-        rebase_ = finish(iterateOrbit("0", "0", jr, ji, precision_, length));
+        rebase_ = finish(iterateOrbit("0", "0", jr, ji, precision_, length, cancel));
     }
     seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace vortexa::deep {
 
@@ -65,6 +66,11 @@ struct DeepStats {
 
 struct DeepOrbit;
 
+class DeepCancelled : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A view prepared for a picture size: the orbits and their tables, shared and
 // read-only, so any number of paints (bands, crops, threads) may use one.
 class DeepScene {
@@ -72,14 +78,18 @@ public:
     // Checks the view (DeepViewError) and computes the orbits. The picture's
     // size sets the largest |dc| the tables must hold for. A movie zooming in
     // passes the precision of its deepest frame (precisionBits), so that the
-    // first frame's orbit serves every later one.
-    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, long minimumPrecision = 0);
+    // first frame's orbit serves every later one. A set `cancel` flag ends
+    // the orbit's computation (seconds to minutes for the deepest views and
+    // highest limits) with DeepCancelled.
+    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, long minimumPrecision = 0,
+              const std::atomic<bool>* cancel = nullptr);
     // The same, reusing `earlier`'s orbits and tables when they serve: same
     // set, centre texts and Julia constant, at least this view's precision,
     // an orbit long enough for this limit and tables built for at least this
     // picture's half diagonal (a zoom movie's frames narrowing to one
     // centre).
-    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, const DeepScene& earlier);
+    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, const DeepScene& earlier,
+              const std::atomic<bool>* cancel = nullptr);
     ~DeepScene();
     DeepScene(const DeepScene&);
     DeepScene& operator=(const DeepScene&);
@@ -94,7 +104,7 @@ public:
 
 private:
     friend struct DeepPainter;
-    void prepare(const DeepScene* earlier, long minimumPrecision);
+    void prepare(const DeepScene* earlier, long minimumPrecision, const std::atomic<bool>* cancel);
 
     DeepView view_;
     int width_ = 0, height_ = 0;
