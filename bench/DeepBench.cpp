@@ -3,7 +3,9 @@
 // crop. Never run by the tests.
 //
 // Usage: deep_bench [--runs N] [--size N] [--threads N] [--only NAME]
-//                   [--no-mpfr]
+//                   [--crop SIDE] [--no-mpfr]
+// --runs 0 leaves out the whole pictures; --crop sets the side of the plain
+// renderer's crop (default 32, 4 for limits above 10,000).
 #include "DeepRender.h"
 #include "MpfrRender.h"
 
@@ -71,7 +73,7 @@ DeepView viewOf(const Location& l) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3, size = 1024, threads = 2;
+    int runs = 3, size = 1024, threads = 2, cropSide = 0;
     bool mpfr = true;
     std::string only;
     for (int i = 1; i < argc; ++i) {
@@ -84,11 +86,13 @@ int main(int argc, char** argv) {
             threads = std::atoi(argv[++i]);
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (a == "--crop" && i + 1 < argc)
+            cropSide = std::atoi(argv[++i]);
         else if (a == "--no-mpfr")
             mpfr = false;
         else {
             std::fprintf(stderr, "usage: deep_bench [--runs N] [--size N] [--threads N] "
-                                 "[--only NAME] [--no-mpfr]\n");
+                                 "[--only NAME] [--crop SIDE] [--no-mpfr]\n");
             return 2;
         }
     }
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
     run.threads = threads;
     std::vector<std::uint32_t> counts(std::size_t(size) * std::size_t(size));
     for (const Location& l : Locations) {
-        if (!only.empty() && only != l.name)
+        if ((!only.empty() && only != l.name) || runs < 1)
             continue;
         std::vector<double> totals, refs, cpus;
         DeepStats stats;
@@ -136,7 +140,7 @@ int main(int argc, char** argv) {
         for (const Location& l : Locations) {
             if (!only.empty() && only != l.name)
                 continue;
-            const int side = l.limit > 10000 ? 4 : 32;
+            const int side = cropSide > 0 ? cropSide : l.limit > 10000 ? 4 : 32;
             const PixelRect crop{size / 2 - side / 2, size / 2 - side / 2, side, side};
             auto start = std::chrono::steady_clock::now();
             const auto exactCounts = exact::mpfrCounts(viewOf(l), size, size, crop, threads);
@@ -148,8 +152,13 @@ int main(int argc, char** argv) {
             std::vector<std::uint32_t> mine(std::size_t(side * side));
             paintDeepCounts(scene, crop, mine.data(), side, run);
             std::size_t same = 0;
-            for (std::size_t i = 0; i < mine.size(); ++i)
+            for (std::size_t i = 0; i < mine.size(); ++i) {
                 same += mine[i] == exactCounts[i];
+                if (mine[i] != exactCounts[i])
+                    std::printf("  differs at %zu,%zu: engine %u, exact %u\n",
+                                i % std::size_t(side), i / std::size_t(side), mine[i],
+                                exactCounts[i]);
+            }
             std::printf("%-6s %2d x %-2d  plain %10.1f us/pixel  engine %8.2f us/pixel  %8.0fx  "
                         "%zu of %zu counts equal\n",
                         l.name, side, side, plain * 1e6, engine * 1e6, plain / engine, same,

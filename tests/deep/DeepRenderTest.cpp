@@ -276,4 +276,5 @@ TEST(DeepRender, CancelStopsThePaintAndRowsAreReported) {
     run.cancel = &cancel;
     run.rowDone = nullptr;
     EXPECT_FALSE(paintDeepCounts(scene, {0, 0, 32, 24}, out.data(), 32, run));
+    EXPECT_THROW(DeepScene(view, 32, 24, 0, &cancel), DeepCancelled);
 }

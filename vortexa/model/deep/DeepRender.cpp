@@ -216,7 +216,7 @@ namespace {
 // `length` steps.
 std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::string& startIm,
                                         const std::string& cRe, const std::string& cIm, long bits,
-                                        std::uint32_t length) {
+                                        std::uint32_t length, const std::atomic<bool>* cancel) {
     auto orbit = std::make_shared<DeepOrbit>();
     mpfr_t zr, zi, cr, ci, rr, ii, ri, excess;
     for (mpfr_ptr p : {zr, zi, cr, ci, rr, ii, ri, excess})
@@ -225,6 +225,7 @@ std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::s
     mpfr_set_str(zi, startIm.c_str(), 10, MPFR_RNDN);
     mpfr_set_str(cr, cRe.c_str(), 10, MPFR_RNDN);
     mpfr_set_str(ci, cIm.c_str(), 10, MPFR_RNDN);
+    bool cancelled = false;
     orbit->z.reserve(2 * std::size_t(std::min<std::uint32_t>(length, 1u << 16) + 1));
     for (std::uint32_t n = 0;; ++n) {
         const double re = mpfr_get_d(zr, MPFR_RNDN);
@@ -258,6 +259,10 @@ std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::s
             orbit->ended = length == MaxReferenceLength;
             break;
         }
+        if (cancel && n % 4096 == 0 && cancel->load(std::memory_order_relaxed)) {
+            cancelled = true;
+            break;
+        }
         mpfr_sqr(rr, zr, MPFR_RNDN);
         mpfr_sqr(ii, zi, MPFR_RNDN);
         mpfr_mul(ri, zr, zi, MPFR_RNDN);
@@ -268,6 +273,8 @@ std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::s
     }
     for (mpfr_ptr p : {zr, zi, cr, ci, rr, ii, ri, excess})
         mpfr_clear(p);
+    if (cancelled)
+        throw DeepCancelled("cancelled");
     orbit->precision = bits;
     return orbit;
 }
@@ -289,12 +296,15 @@ std::uint32_t viewPeriod(const DeepOrbit& orbit, const Wide& radius) {
 
 // Newton's method on Z_p(c) = 0 from the centre, in MPFR at `bits`; writes c
 // and returns whether it converged.
-bool findNucleus(mpfr_t cr, mpfr_t ci, std::uint32_t period, long bits) {
+bool findNucleus(mpfr_t cr, mpfr_t ci, std::uint32_t period, long bits,
+                 const std::atomic<bool>* cancel) {
     mpfr_t zr, zi, dr, di, t1, t2, t3, den;
     for (mpfr_ptr p : {zr, zi, dr, di, t1, t2, t3, den})
         mpfr_init2(p, bits);
     bool converged = false;
     for (int step = 0; step < 64 && !converged; ++step) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            break;
         mpfr_set_zero(zr, 1);
         mpfr_set_zero(zi, 1);
         mpfr_set_zero(dr, 1);
@@ -352,8 +362,9 @@ std::string decimal(mpfr_srcptr v, long bits) {
 // the limit, the orbit of the view's periodic point found from it (within a
 // few view radii), which never escapes and lets the tables skip to the end.
 std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::string& im, long bits,
-                                           std::uint32_t length, const Wide& radius) {
-    auto centre = iterateOrbit("0", "0", re, im, bits, length);
+                                           std::uint32_t length, const Wide& radius,
+                                           const std::atomic<bool>* cancel) {
+    auto centre = iterateOrbit("0", "0", re, im, bits, length, cancel);
     if (centre->last >= length || !centre->ended || centre->last == MaxReferenceLength)
         return centre;
     const std::uint32_t period = viewPeriod(*centre, radius);
@@ -365,7 +376,7 @@ std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::str
     mpfr_set_str(cr, re.c_str(), 10, MPFR_RNDN);
     mpfr_set_str(ci, im.c_str(), 10, MPFR_RNDN);
     std::shared_ptr<DeepOrbit> chosen = centre;
-    if (findNucleus(cr, ci, period, bits)) {
+    if (findNucleus(cr, ci, period, bits, cancel)) {
         mpfr_set_str(dr, re.c_str(), 10, MPFR_RNDN);
         mpfr_set_str(di, im.c_str(), 10, MPFR_RNDN);
         mpfr_sub(dr, cr, dr, MPFR_RNDN);
@@ -373,7 +384,7 @@ std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::str
         const WideComplex shift = fromMpfr(dr, di);
         if (less(magnitude(shift), mul(radius, wide(4, 0)))) {
             auto periodic =
-                iterateOrbit("0", "0", decimal(cr, bits), decimal(ci, bits), bits, length);
+                iterateOrbit("0", "0", decimal(cr, bits), decimal(ci, bits), bits, length, cancel);
             if (periodic->last > centre->last) {
                 periodic->shift = shift;
                 chosen = periodic;
@@ -466,22 +477,23 @@ void buildTables(DeepOrbit& orbit, const Wide& dcMax) {
 } // namespace
 
 DeepScene::DeepScene(const DeepView& view, int pictureWidth, int pictureHeight,
-                     long minimumPrecision)
+                     long minimumPrecision, const std::atomic<bool>* cancel)
     : view_(view), width_(pictureWidth), height_(pictureHeight) {
-    prepare(nullptr, minimumPrecision);
+    prepare(nullptr, minimumPrecision, cancel);
 }
 
 DeepScene::DeepScene(const DeepView& view, int pictureWidth, int pictureHeight,
-                     const DeepScene& earlier)
+                     const DeepScene& earlier, const std::atomic<bool>* cancel)
     : view_(view), width_(pictureWidth), height_(pictureHeight) {
-    prepare(&earlier, 0);
+    prepare(&earlier, 0, cancel);
 }
 
 DeepScene::~DeepScene() = default;
 DeepScene::DeepScene(const DeepScene&) = default;
 DeepScene& DeepScene::operator=(const DeepScene&) = default;
 
-void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision) {
+void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision,
+                        const std::atomic<bool>* cancel) {
     checkDeepView(view_);
     if (width_ < 1 || height_ < 1 || width_ > 65536 || height_ > 65536)
         throw DeepViewError("size: must be 1..65536 pixels each way");
@@ -519,12 +531,12 @@ void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision) {
         return std::shared_ptr<const DeepOrbit>(std::move(o));
     };
     if (view_.set == DeepSet::Mandelbrot) {
-        main_ = finish(mandelbrotOrbit(re, im, precision_, length, dcMax));
+        main_ = finish(mandelbrotOrbit(re, im, precision_, length, dcMax, cancel));
         rebase_ = main_;
     } else {
         const std::string jr = normalizedNumber(view_.juliaRe, "julia-re");
         const std::string ji = normalizedNumber(view_.juliaIm, "julia-im");
-        auto centre = iterateOrbit(re, im, jr, ji, precision_, length);
+        auto centre = iterateOrbit(re, im, jr, ji, precision_, length, cancel);
         // A Julia centre orbit starting closer to 0 than kept in doubles is
         // left at once for the orbit of 0.
         if (centre->z[0] == 0 && centre->z[1] == 0 &&
@@ -544,7 +556,7 @@ void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision) {
             }
         }
         main_ = finish(std::move(centre));
-        rebase_ = finish(iterateOrbit("0", "0", jr, ji, precision_, length));
+        rebase_ = finish(iterateOrbit("0", "0", jr, ji, precision_, length, cancel));
     }
     seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -710,44 +722,54 @@ std::uint32_t DeepPainter::iterate(WideComplex dz0, WideComplex dc, bool hasDc) 
     for (;;) {
         const double* z = o->z.data();
         if (plain) {
+            // The hot loop keeps dz, m and k in locals: the helpers above
+            // capture them by reference, which would keep them in memory.
+            double lx = x, ly = y;
+            std::uint32_t lm = m, lk = k;
             for (;;) {
-                const double zr0 = z[2 * m], zi0 = z[2 * m + 1];
-                const double zr = zr0 + x, zi = zi0 + y;
+                const double zr0 = z[2 * lm], zi0 = z[2 * lm + 1];
+                const double zr = zr0 + lx, zi = zi0 + ly;
                 const double zn = zr * zr + zi * zi;
                 if (zn > 4 - NearRadius &&
-                    (zn > 4 + NearRadius ? true : o->escapedNear(m, x, y, 0))) {
-                    iterations += k;
-                    return k;
+                    (zn > 4 + NearRadius ? true : o->escapedNear(lm, lx, ly, 0))) {
+                    iterations += lk;
+                    return lk;
                 }
-                if (k >= counted) {
-                    iterations += k;
+                if (lk >= counted) {
+                    iterations += lk;
                     return DeepBlack;
                 }
-                const double dn = x * x + y * y;
-                if (zn < dn || m == o->last || m == nextTiny) {
+                const double dn = lx * lx + ly * ly;
+                if (zn < dn || lm == o->last || lm == nextTiny) {
+                    x = lx, y = ly, m = lm, k = lk;
                     doRebase();
                     break;
                 }
-                if ((m & MinMask) == 1) {
+                if ((lm & MinMask) == 1) {
+                    m = lm, k = lk;
                     const int i = findStep(dn == 0 ? LONG_MIN : binaryExponent(dn));
                     if (i >= 0) {
+                        x = lx, y = ly;
                         applyStep(i);
                         if (!plain)
                             break;
+                        lx = x, ly = y, lm = m, lk = k;
                         continue;
                     }
                 }
-                const double ar = 2 * zr0 + x, ai = 2 * zi0 + y;
-                const double nx = ar * x - ai * y + dcr;
-                const double ny = ar * y + ai * x + dci;
-                x = nx;
-                y = ny;
-                ++m;
-                ++k;
-                if (std::fabs(x) < 0x1p-510 && std::fabs(y) < 0x1p-510) {
-                    setDz(wideComplex(x, y, 0));
+                const double ar = 2 * zr0 + lx, ai = 2 * zi0 + ly;
+                const double nx = ar * lx - ai * ly + dcr;
+                const double ny = ar * ly + ai * lx + dci;
+                lx = nx;
+                ly = ny;
+                ++lm;
+                ++lk;
+                if (std::fabs(lx) < 0x1p-510 && std::fabs(ly) < 0x1p-510) {
+                    m = lm, k = lk;
+                    setDz(wideComplex(lx, ly, 0));
                     if (!plain)
                         break;
+                    lx = x, ly = y;
                 }
             }
         } else {

@@ -30,10 +30,11 @@
 //     Z_m + dz in doubles), or DeepBlack as lastCountedIndex in DeepView.h
 //     states: the shallow renderer's rule.
 //
-// Memory: 16 bytes per reference step for the orbit and 48 bytes per table
-// entry, about one entry per two steps: 40 bytes per reference step in all
-// (MaxReferenceLength caps it near 170 MB). The counts go straight to the
-// caller's buffer.
+// Memory: 16 bytes per reference step for the orbit and 52 bytes per table
+// entry (48 for the step, 4 for its radius packed apart), about one entry per
+// two steps: 42 bytes per reference step in all (MaxReferenceLength caps it
+// near 180 MB per orbit; a Julia view keeps two). The counts go straight to
+// the caller's buffer.
 
 #include "DeepView.h"
 
@@ -42,6 +43,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace vortexa::deep {
 
@@ -64,6 +66,11 @@ struct DeepStats {
 
 struct DeepOrbit;
 
+class DeepCancelled : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A view prepared for a picture size: the orbits and their tables, shared and
 // read-only, so any number of paints (bands, crops, threads) may use one.
 class DeepScene {
@@ -71,14 +78,18 @@ public:
     // Checks the view (DeepViewError) and computes the orbits. The picture's
     // size sets the largest |dc| the tables must hold for. A movie zooming in
     // passes the precision of its deepest frame (precisionBits), so that the
-    // first frame's orbit serves every later one.
-    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, long minimumPrecision = 0);
+    // first frame's orbit serves every later one. A set `cancel` flag ends
+    // the orbit's computation (seconds to minutes for the deepest views and
+    // highest limits) with DeepCancelled.
+    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, long minimumPrecision = 0,
+              const std::atomic<bool>* cancel = nullptr);
     // The same, reusing `earlier`'s orbits and tables when they serve: same
     // set, centre texts and Julia constant, at least this view's precision,
     // an orbit long enough for this limit and tables built for at least this
     // picture's half diagonal (a zoom movie's frames narrowing to one
     // centre).
-    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, const DeepScene& earlier);
+    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, const DeepScene& earlier,
+              const std::atomic<bool>* cancel = nullptr);
     ~DeepScene();
     DeepScene(const DeepScene&);
     DeepScene& operator=(const DeepScene&);
@@ -93,7 +104,7 @@ public:
 
 private:
     friend struct DeepPainter;
-    void prepare(const DeepScene* earlier, long minimumPrecision);
+    void prepare(const DeepScene* earlier, long minimumPrecision, const std::atomic<bool>* cancel);
 
     DeepView view_;
     int width_ = 0, height_ = 0;
