@@ -96,6 +96,16 @@ private:
     mpfr_t v_;
 };
 
+// A scene computed under the render's cancel flag: a stopped orbit is a
+// cancelled render.
+template <typename Make> std::shared_ptr<const DeepScene> sceneOf(Make make) {
+    try {
+        return std::make_shared<const DeepScene>(make());
+    } catch (const DeepCancelled&) {
+        throw RenderCancelled();
+    }
+}
+
 std::unique_ptr<BandPainter> shallowPainter(const DeepView& view, const DeepPicture& picture) {
     FractalPicture p;
     p.set = view.set == DeepSet::Julia ? SetKind::Julia : SetKind::Mandelbrot;
@@ -164,8 +174,13 @@ PictureJob frameJob(const DeepView& view, const DeepPicture& picture,
         const std::shared_ptr<const DeepScene> base = movieScene();
         auto scene =
             base && base->view().re == view.re && base->view().im == view.im
-                ? std::make_shared<const DeepScene>(view, picture.width, picture.height, *base)
-                : std::make_shared<const DeepScene>(view, picture.width, picture.height, precision);
+                ? sceneOf([&] {
+                      return DeepScene(view, picture.width, picture.height, *base, picture.cancel);
+                  })
+                : sceneOf([&] {
+                      return DeepScene(view, picture.width, picture.height, precision,
+                                       picture.cancel);
+                  });
         const DeepColouring colouring =
             resolvedColouring(*scene, picture.palette, picture.cycle, picture.threads);
         return std::make_unique<DeepPainter>(scene, colouring, picture.threads, picture.cancel,
@@ -236,8 +251,9 @@ void renderDeepZoomMovie(const BatchOptions& options, const DeepPicture& picture
     std::shared_ptr<const DeepScene> scene;
     const auto movieScene = [&]() {
         if (!scene && belowTakeOver(widest))
-            scene =
-                std::make_shared<const DeepScene>(widest, picture.width, picture.height, precision);
+            scene = sceneOf([&] {
+                return DeepScene(widest, picture.width, picture.height, precision, picture.cancel);
+            });
         return scene;
     };
     const int count = movie.last - movie.first + 1;
@@ -264,7 +280,8 @@ PictureJob deepPictureJob(const DeepView& view, const DeepPicture& picture) {
                    picture](const std::optional<CropRect>& crop) -> std::unique_ptr<BandPainter> {
         if (!belowTakeOver(view))
             return shallowPainter(view, picture);
-        auto scene = std::make_shared<const DeepScene>(view, picture.width, picture.height);
+        auto scene = sceneOf(
+            [&] { return DeepScene(view, picture.width, picture.height, 0, picture.cancel); });
         const DeepColouring colouring =
             resolvedColouring(*scene, picture.palette, picture.cycle, picture.threads);
         return std::make_unique<DeepPainter>(scene, colouring, picture.threads, picture.cancel,
