@@ -212,6 +212,11 @@ void AtomicFile::write(const void* data, std::size_t size) {
     writeAll(fd_, static_cast<const char*>(data), size);
 }
 
+void AtomicFile::seek(std::uint64_t offset) {
+    if (::lseek(fd_, off_t(offset), SEEK_SET) < 0)
+        throw InOutError::fromErrno(errno, true);
+}
+
 void AtomicFile::commit() {
     if (::fsync(fd_) != 0 && errno != EINVAL)
         throw InOutError::fromErrno(errno, true);

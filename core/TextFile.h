@@ -88,6 +88,9 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     void write(const void* data, std::size_t size);
+    // The next write goes to `offset` bytes from the start, for a file
+    // filled out of order.
+    void seek(std::uint64_t offset);
     void commit();
 
 private:

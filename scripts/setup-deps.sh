@@ -7,7 +7,7 @@ set -euo pipefail
 # Linoria's SVG export; appstream and shared-mime-info: the install test
 # validates the metainfo and builds the MIME database.
 packages=(cmake g++ ninja-build qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-  libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev ccache parallel appstream shared-mime-info "$@")
+  libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev libmpfr-dev libgmp-dev ccache parallel appstream shared-mime-info "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,13 @@
 #include "NewtonPainter.h"
 #include "PlanePainter.h"
 
+#include <stdexcept>
+
 namespace vortexa {
+
+void BandPainter::countRows(int, int, std::uint32_t*, std::ptrdiff_t, const LineDone&) {
+    throw std::logic_error("countRows: this painter has no escape counts");
+}
 
 std::unique_ptr<BandPainter> makePainter(const FractalPicture& p) {
     if (p.set == SetKind::Newton)

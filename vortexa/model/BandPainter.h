@@ -15,6 +15,8 @@
 #include "ParallelRender.h"
 #include "SetKind.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace vortexa {
@@ -29,7 +31,17 @@ public:
     // into sink; lineDone (may be empty) hears the lines of this band.
     virtual void paintRows(int rowBegin, int rowEnd, const PixelSink& sink,
                            const LineDone& lineDone) = 0;
+
+    // Painters of escape-time sets also give each pixel's escape count: the
+    // index of the first z past the escape radius, CountBlack for a black
+    // pixel. Rows [rowBegin, rowEnd) go to counts, `stride` counts apart,
+    // rowBegin's first; the same pixels paintRows paints, faults and all.
+    virtual bool hasCounts() const { return false; }
+    virtual void countRows(int rowBegin, int rowEnd, std::uint32_t* counts, std::ptrdiff_t stride,
+                           const LineDone& lineDone);
 };
+
+inline constexpr std::uint32_t CountBlack = 0xFFFFFFFF;
 
 // Everything that decides a picture's pixels, whichever set it draws.
 struct FractalPicture {

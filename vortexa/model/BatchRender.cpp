@@ -180,35 +180,114 @@ void stopIfCancelled(const BatchOptions& options) {
         throw RenderCancelled();
 }
 
-// Paints the picture band by band into the file; `texts` go into a PNG file.
-void writePicture(const BatchOptions& options, const std::string& output, PictureFormat format,
-                  const FractalPicture& picture, const std::vector<PngText>& texts,
-                  const std::function<void(int)>& progress) {
-    stopIfCancelled(options);
-    const int width = picture.width, height = picture.height;
-    std::optional<PictureFile> file;
-    about(output, [&] { file.emplace(output, format, width, height, texts); });
-    const std::unique_ptr<BandPainter> painter = makePainter(picture);
+// The escape counts of a picture, written band by band in whatever order the
+// picture's file takes its bands.
+class CountsFile {
+public:
+    CountsFile(const std::string& path, int width) : file_(path), width_(width) {}
 
+    void writeBand(const std::uint32_t* counts, int rowBegin, int rowEnd) {
+        bytes_.resize(std::size_t(rowEnd - rowBegin) * std::size_t(width_) * 4);
+        unsigned char* out = bytes_.data();
+        for (std::size_t i = 0; i < bytes_.size() / 4; ++i, out += 4) {
+            const std::uint32_t n = counts[i];
+            out[0] = std::uint8_t(n);
+            out[1] = std::uint8_t(n >> 8);
+            out[2] = std::uint8_t(n >> 16);
+            out[3] = std::uint8_t(n >> 24);
+        }
+        file_.seek(std::uint64_t(rowBegin) * std::uint64_t(width_) * 4);
+        file_.write(bytes_.data(), bytes_.size());
+    }
+    void commit() { file_.commit(); }
+
+private:
+    core::AtomicFile file_;
+    int width_;
+    std::vector<unsigned char> bytes_;
+};
+
+// The columns [x, x + width) of `rows` rows, `stride` apart, packed together.
+template <typename T> void packColumns(T* data, std::ptrdiff_t stride, int rows, int x, int width) {
+    for (int y = 0; y < rows; ++y)
+        std::copy_n(data + y * stride + x, width, data + std::ptrdiff_t(y) * width);
+}
+
+// The crop, or the whole picture, checked against the picture and the format.
+CropRect checkedCrop(const BatchOptions& options, PictureFormat format, int width, int height) {
+    const CropRect c = options.crop.value_or(CropRect{0, 0, width, height});
+    if (c.width < 1 || c.height < 1 || c.x < 0 || c.y < 0 || c.x > width - c.width ||
+        c.y > height - c.height)
+        throw BatchError("the crop " + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
+                         std::to_string(c.width) + "," + std::to_string(c.height) +
+                         " does not lie inside the " + std::to_string(width) + " x " +
+                         std::to_string(height) + " picture");
+    checkSize(format, c.width, c.height);
+    return c;
+}
+
+// Paints `crop` of the picture band by band into the file (and the counts
+// file). `texts` go into a PNG file.
+void writePicture(const BatchOptions& options, const std::string& output, PictureFormat format,
+                  int width, int height, const CropRect& crop, BandPainter& painter,
+                  const std::vector<PngText>& texts, const std::function<void(int)>& progress) {
+    stopIfCancelled(options);
+    const bool counting = !options.counts.empty();
+    if (counting && !painter.hasCounts())
+        throw BatchError(named(options.counts, "escape counts exist only for the Mandelbrot and "
+                                               "Julia sets"));
+    std::vector<PngText> fileTexts = texts;
+    if (options.crop)
+        fileTexts.push_back(
+            {"Vortexa crop", std::to_string(crop.x) + "," + std::to_string(crop.y) + "," +
+                                 std::to_string(crop.width) + "," + std::to_string(crop.height) +
+                                 " of " + std::to_string(width) + "x" + std::to_string(height)});
+    std::optional<PictureFile> file;
+    about(output, [&] { file.emplace(output, format, crop.width, crop.height, fileTexts); });
+    std::optional<CountsFile> countsFile;
+    if (counting)
+        about(options.counts, [&] { countsFile.emplace(options.counts, crop.width); });
+
+    // Bands are painted whole-width and the crop's columns taken out.
     const int bandRows = int(std::clamp<std::int64_t>(
-        options.bandRows > 0 ? options.bandRows : BandPixels / width, 1, height));
+        options.bandRows > 0 ? options.bandRows : BandPixels / width, 1, crop.height));
     std::vector<core::Colour> band(std::size_t(bandRows) * std::size_t(width));
+    std::vector<std::uint32_t> counts(counting ? band.size() : 0);
     // A band of a large picture takes a while: a cancel is heard between its
     // lines too.
     const LineDone lineDone =
         options.cancel ? LineDone([&](int) { stopIfCancelled(options); }) : LineDone();
     const bool bottomUp = file->bottomUp();
-    for (int done = 0; done < height; done += bandRows) {
+    const int rows = crop.height;
+    for (int done = 0; done < rows; done += bandRows) {
         stopIfCancelled(options);
-        const int begin = bottomUp ? std::max(0, height - done - bandRows) : done;
-        const int end = bottomUp ? height - done : std::min(height, done + bandRows);
-        painter->paintRows(begin, end, {band.data(), width, begin}, lineDone);
+        const int begin = bottomUp ? std::max(0, rows - done - bandRows) : done;
+        const int end = bottomUp ? rows - done : std::min(rows, done + bandRows);
+        painter.paintRows(crop.y + begin, crop.y + end, {band.data(), width, crop.y + begin},
+                          lineDone);
+        packColumns(band.data(), width, end - begin, crop.x, crop.width);
         about(output, [&] { file->writeBand(band.data(), begin, end); });
+        if (counting) {
+            painter.countRows(crop.y + begin, crop.y + end, counts.data(), width, lineDone);
+            packColumns(counts.data(), width, end - begin, crop.x, crop.width);
+            about(options.counts, [&] { countsFile->writeBand(counts.data(), begin, end); });
+        }
         if (progress)
-            progress(int(std::int64_t(done + end - begin) * 100 / height));
+            progress(int(std::int64_t(done + end - begin) * 100 / rows));
     }
     stopIfCancelled(options);
+    if (counting)
+        about(options.counts, [&] { countsFile->commit(); });
     about(output, [&] { file->commit(); });
+}
+
+void writePicture(const BatchOptions& options, const std::string& output, PictureFormat format,
+                  const FractalPicture& picture, const std::vector<PngText>& texts,
+                  const std::function<void(int)>& progress) {
+    const CropRect crop = checkedCrop(options, format, picture.width, picture.height);
+    const std::unique_ptr<BandPainter> painter = makePainter(picture);
+    writePicture(options, output, format, picture.width, picture.height, crop, *painter, texts,
+                 progress);
 }
 
 // A frame between the two files keeps the view it shows as a parameter file
@@ -245,7 +324,6 @@ void renderLoaded(const BatchOptions& options, const LoadedFile& f,
     const FractalParams& params = f.params;
     const int width = options.width > 0 ? options.width : params.referenceWidth;
     const int height = options.height > 0 ? options.height : params.referenceHeight;
-    checkSize(format, width, height);
     const int maxIterations = options.iterations > 0 ? options.iterations : f.fields.maxIterations;
     writePicture(options, options.output, format,
                  pictureOf(f, newtonAt(f, width, height), f.fields.plane, width, height,
@@ -264,6 +342,17 @@ void renderParameterText(const BatchOptions& options, const std::string& bytes,
                          const std::function<void(int)>& progress) {
     formatOf(options.output, options.format);
     renderLoaded(options, loadParameters(options.input, core::TextReader::fromBytes(bytes)),
+                 progress);
+}
+
+void renderPicture(const BatchOptions& options, const PictureJob& job,
+                   const std::function<void(int)>& progress) {
+    const PictureFormat format = formatOf(options.output, options.format);
+    const CropRect crop = checkedCrop(options, format, job.width, job.height);
+    std::vector<PngText> texts = job.texts;
+    texts.push_back({"Software", "vortexa-render " VORTEXA_VERSION});
+    const std::unique_ptr<BandPainter> painter = job.painter(options.crop);
+    writePicture(options, options.output, format, job.width, job.height, crop, *painter, texts,
                  progress);
 }
 
@@ -298,7 +387,6 @@ void renderZoomMovie(const ZoomOptions& zoom, const std::function<void(int)>& pr
     for (int frame = zoom.first; frame <= last; ++frame) {
         const std::string output = zoom.framePath(frame);
         const PictureFormat format = formatOf(output);
-        checkSize(format, width, height);
         // The first and last frames are the files' own pictures, texts and all.
         FractalPicture picture;
         std::vector<PngText> texts;

@@ -23,16 +23,24 @@
 // Every picture goes through one BandPainter (BandPainter.h), made once per
 // picture, into one PictureFile (PictureFile.h).
 
+#include "BandPainter.h"
 #include "Palette.h"
 #include "PictureFile.h"
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vortexa {
+
+// A window of a picture, in its pixels.
+struct CropRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 struct BatchOptions {
     std::string input;  // the parameter file
@@ -46,6 +54,13 @@ struct BatchOptions {
     Palette palette = Palette::Classic;
     // None: the output name's extension chooses.
     std::optional<PictureFormat> format;
+    // Only this window of the whole picture, each pixel as the whole picture
+    // has it; the output has the window's size.
+    std::optional<CropRect> crop;
+    // Also writes the pixels' escape counts to this file (Mandelbrot and
+    // Julia only): 32-bit little-endian unsigned, row by row from the top,
+    // CountBlack for black; written through a temporary as the picture is.
+    std::string counts;
     // Read between bands and between the lines of a band; once it is set the
     // render stops, its temporary goes and RenderCancelled comes out. Owned
     // by the caller, one per render.
@@ -72,6 +87,22 @@ void renderParameterFile(const BatchOptions& options, const std::function<void(i
 // the messages about them name nothing).
 void renderParameterText(const BatchOptions& options, const std::string& bytes,
                          const std::function<void(int)>& progress);
+
+// A picture of another engine than the parameter file's: its whole size,
+// its painter (made once; it may leave the pixels outside the crop it is
+// given unpainted) and the texts a PNG file keeps of its view ("Software"
+// is added).
+struct PictureJob {
+    int width = 0, height = 0;
+    std::function<std::unique_ptr<BandPainter>(const std::optional<CropRect>& crop)> painter;
+    std::vector<PngText> texts;
+};
+
+// Renders the job into options.output as renderParameterFile renders a
+// file's picture (options.input, width, height and iterations are the
+// job's business and not read here).
+void renderPicture(const BatchOptions& options, const PictureJob& job,
+                   const std::function<void(int)>& progress);
 
 // A zoom movie: frames 0 .. frames - 1 whose view goes from the input's
 // (frame 0, its own picture) to the end file's (the last frame, the picture

@@ -76,4 +76,17 @@ core::Colour paletteColour(Palette palette, double mu) {
     return cycleColour(FireStops, FirePeriod, mu);
 }
 
+double paletteCycle(Palette palette) {
+    switch (palette) {
+    case Palette::Classic:
+    case Palette::Fire:
+        break;
+    case Palette::Ocean:
+        return OceanPeriod;
+    case Palette::Rainbow:
+        return RainbowPeriod;
+    }
+    return FirePeriod;
+}
+
 } // namespace vortexa

@@ -30,4 +30,7 @@ std::optional<Palette> paletteNamed(std::string_view name);
 // Classic.
 core::Colour paletteColour(Palette palette, double mu);
 
+// Escape steps per cycle of colours in paletteColour (Classic: Fire's).
+double paletteCycle(Palette palette);
+
 } // namespace vortexa

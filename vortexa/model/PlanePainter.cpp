@@ -77,6 +77,26 @@ PlanePainter::PlanePainter(const PlanePicture& picture) : picture_(picture) {
 
 void PlanePainter::paintRows(int rowBegin, int rowEnd, const PixelSink& sink,
                              const LineDone& lineDone) {
+    runRows(rowBegin, rowEnd, sink, lineDone, false);
+}
+
+void PlanePainter::countRows(int rowBegin, int rowEnd, std::uint32_t* counts, std::ptrdiff_t stride,
+                             const LineDone& lineDone) {
+    if (picture_.width <= 0 || rowBegin >= rowEnd)
+        return;
+    // The kernels paint CountBase - n into the colour words; black stays 0.
+    std::vector<core::Colour> band(std::size_t(rowEnd - rowBegin) * std::size_t(picture_.width));
+    runRows(rowBegin, rowEnd, {band.data(), picture_.width, rowBegin}, lineDone, true);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const core::Colour* in = band.data() + std::ptrdiff_t(y - rowBegin) * picture_.width;
+        std::uint32_t* out = counts + std::ptrdiff_t(y - rowBegin) * stride;
+        for (int x = 0; x < picture_.width; ++x)
+            out[x] = in[x] == core::clBlack ? CountBlack : std::uint32_t(CountBase - in[x]);
+    }
+}
+
+void PlanePainter::runRows(int rowBegin, int rowEnd, const PixelSink& sink,
+                           const LineDone& lineDone, bool countsOnly) {
     if (picture_.width <= 0 || rowBegin >= rowEnd)
         return;
     PlaneBlock block;
@@ -88,7 +108,7 @@ void PlanePainter::paintRows(int rowBegin, int rowEnd, const PixelSink& sink,
     block.juliaRe = picture_.juliaRe;
     block.juliaIm = picture_.juliaIm;
     block.maxIterations = picture_.maxIterations;
-    const bool counts = picture_.palette != Palette::Classic;
+    const bool counts = countsOnly || picture_.palette != Palette::Classic;
     block.base = counts ? CountBase : picture_.base;
     block.colourStep = counts ? 1 : 255 / picture_.maxIterations;
     block.sink = sink;
@@ -99,7 +119,7 @@ void PlanePainter::paintRows(int rowBegin, int rowEnd, const PixelSink& sink,
             part.columnBegin = first;
             part.columnEnd = last;
             paintPlaneBlock(part, exact);
-            if (counts)
+            if (counts && !countsOnly)
                 colourCounts(picture_, part);
         },
         lineDone);

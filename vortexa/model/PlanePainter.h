@@ -17,8 +17,16 @@ public:
     int lines() const override { return picture_.width; }
     void paintRows(int rowBegin, int rowEnd, const PixelSink& sink,
                    const LineDone& lineDone) override;
+    bool hasCounts() const override { return true; }
+    void countRows(int rowBegin, int rowEnd, std::uint32_t* counts, std::ptrdiff_t stride,
+                   const LineDone& lineDone) override;
 
 private:
+    // Runs the kernels over the rows; `counts` paints CountBase - n instead
+    // of the picture's colours.
+    void runRows(int rowBegin, int rowEnd, const PixelSink& sink, const LineDone& lineDone,
+                 bool counts);
+
     PlanePicture picture_;
     std::vector<double> columnRe_, rowIm_;
     // The faults of the grid's steps, by column: the first column owns the

@@ -2,6 +2,7 @@
 
 #include "BatchRender.h"
 #include "Bmp.h"
+#include "DeepBatch.h"
 #include "Render.h"
 
 #include <chrono>
@@ -25,6 +26,8 @@ constexpr const char* HelpStart =
     "Usage: vortexa-render [OPTION]... INPUT.vtx OUTPUT.bmp\n"
     "  or:  vortexa-render [OPTION]... INPUT.vtx OUTPUT.png\n"
     "  or:  vortexa-render [OPTION]... --zoom-to END.vtx --frames N INPUT.vtx PATTERN\n"
+    "  or:  vortexa-render [OPTION]... VIEW.vtxd OUTPUT\n"
+    "  or:  vortexa-render [OPTION]... --re RE --im IM --width W [INPUT] OUTPUT\n"
     "Render the picture of a Vortexa parameter file into a 24-bit BMP file or an\n"
     "8-bit RGB PNG file (the output's extension chooses, in any case), band by\n"
     "band, so that memory stays small whatever the size. The picture equals the\n"
@@ -38,6 +41,12 @@ constexpr const char* HelpStart =
     "numbers padded with zeros to W digits (frame%05d.png); %% stands for a '%'.\n"
     "Each frame is written on its own, whatever the frames a run renders.\n"
     "\n"
+    "A view may also be given by its centre and width: from a deep view file\n"
+    "(.vtxd), from the view options below (over INPUT's view, or alone without\n"
+    "INPUT), at any depth down to a width of 1e-10000. Views narrower than the\n"
+    "doubles' reach are drawn by perturbation around one reference orbit in\n"
+    "arbitrary precision; the PNG file keeps such a view as a deep view file.\n"
+    "\n"
     "Options:\n";
 
 constexpr const char* HelpEnd =
@@ -45,6 +54,19 @@ constexpr const char* HelpEnd =
     "  --palette NAME       colour the Mandelbrot and Julia sets with a palette:\n"
     "                       classic (the explorer's own colours, the default),\n"
     "                       fire, ocean or rainbow; Newton keeps its colours\n"
+    "  --cycle N            steps per colour cycle of a palette in a deep view\n"
+    "                       (default: taken from the picture's counts)\n"
+    "  --set NAME           the view's set: mandelbrot or julia\n"
+    "  --re TEXT            the real part of the view's centre (any number of\n"
+    "                       digits, an exponent allowed, '.' or ',' as the point)\n"
+    "  --im TEXT            the imaginary part of the view's centre\n"
+    "  --width TEXT         the view's width, from 1e-10000 up\n"
+    "  --julia-re TEXT      the Julia set's constant, real part\n"
+    "  --julia-im TEXT      the Julia set's constant, imaginary part\n"
+    "  --crop X,Y,W,H       render only this window of the whole picture; its\n"
+    "                       pixels equal the same pixels of the whole picture\n"
+    "  --counts FILE        also write the escape counts: 32-bit little-endian,\n"
+    "                       row by row from the top, 4294967295 for black\n"
     "  --zoom-to END.vtx    render a zoom movie from INPUT's view to END's, which\n"
     "                       must draw the same set\n"
     "  --frames N           the movie's number of frames, from 2 to 1000000\n"
@@ -85,7 +107,9 @@ std::string helpText() {
     text += "  --iterations N       iterate each pixel at most N times, from 1 to\n";
     text += "                       " + to_string(MaxRenderIterations) +
             ", instead of the file's limit (" + to_string(MinIterations) + " to " +
-            to_string(MaxIterationLimit) + ")\n";
+            to_string(MaxIterationLimit) + "); up to\n";
+    text += "                       " + to_string(deep::MaxDeepIterations) +
+            " for a view given by its centre\n";
     text += "  --threads N          render on N threads, from 1 to " + to_string(MaxRenderThreads) +
             " (default: one\n";
     return text + HelpEnd;
@@ -141,6 +165,50 @@ private:
     std::size_t width_ = 0;
 };
 
+// A deep view has no reference size of its own.
+constexpr int DefaultDeepSide = 1024;
+
+// The movie's frame names are checked as each frame comes.
+std::string outputOf(RenderArguments& a, int frame) {
+    a.options.output = framePath(a.pattern, frame);
+    std::error_code ec;
+    if (std::filesystem::is_directory(a.options.output, ec))
+        throw std::runtime_error(a.options.output + ": is a directory");
+    return a.options.output;
+}
+
+void renderDeepView(RenderArguments& a, const std::function<void(int)>& progress) {
+    deep::LoadedView loaded;
+    if (!a.options.input.empty())
+        loaded = deep::loadView(a.options.input);
+    deep::DeepView view = deep::withOptions(loaded.view, a.view);
+    if (a.options.iterations > 0)
+        view.limit = std::uint32_t(a.options.iterations);
+    deep::DeepPicture picture;
+    picture.width = a.options.width > 0 ? a.options.width
+                    : loaded.width > 0  ? loaded.width
+                                        : DefaultDeepSide;
+    picture.height = a.options.height > 0 ? a.options.height
+                     : loaded.height > 0  ? loaded.height
+                                          : DefaultDeepSide;
+    picture.palette = a.options.palette;
+    picture.cycle = a.cycle;
+    picture.threads = a.options.threads;
+    picture.cancel = a.options.cancel;
+    if (!a.zoomTo) {
+        renderPicture(a.options, deep::deepPictureJob(view, picture), progress);
+        return;
+    }
+    deep::DeepMovie movie;
+    movie.start = view;
+    movie.end = deep::loadView(*a.zoomTo).view;
+    movie.frames = int(a.frames);
+    movie.first = int(a.first);
+    movie.last = int(a.last);
+    movie.framePath = [&](int frame) { return outputOf(a, frame); };
+    deep::renderDeepZoomMovie(a.options, picture, movie, progress);
+}
+
 } // namespace
 
 void stopRendersOnSignals() {
@@ -195,7 +263,9 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
                 throw Stopped{signal};
             }
         };
-        if (!a.zoomTo) {
+        if (a.deep) {
+            renderDeepView(a, onProgress);
+        } else if (!a.zoomTo) {
             renderParameterFile(a.options, onProgress);
         } else {
             ZoomOptions zoom;
@@ -204,12 +274,7 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
             zoom.frames = int(a.frames);
             zoom.first = int(a.first);
             zoom.last = int(a.last);
-            zoom.framePath = [&](int frame) {
-                a.options.output = framePath(a.pattern, frame);
-                if (std::filesystem::is_directory(a.options.output, ec))
-                    throw std::runtime_error(a.options.output + ": is a directory");
-                return a.options.output;
-            };
+            zoom.framePath = [&](int frame) { return outputOf(a, frame); };
             renderZoomMovie(zoom, onProgress);
         }
         progress.finish();

@@ -1,7 +1,9 @@
 #include "RenderArguments.h"
 
 #include "Bmp.h"
+#include "DeepViewFile.h"
 
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -24,6 +26,7 @@ public:
 // The arguments with what is kept only while parsing.
 struct Arguments : RenderArguments {
     std::optional<std::string> frameCount, frameRange; // as given
+    std::optional<std::string> iterations;             // as given
     std::string sizeText;                              // as given, when given
     std::int64_t width = 0, height = 0;
 };
@@ -89,12 +92,62 @@ void parseThreads(std::string_view text, BatchOptions& o) {
     o.threads = int(*n);
 }
 
-void parseIterations(std::string_view text, BatchOptions& o) {
+// Deep views take far higher limits than the parameter files' pictures.
+void parseIterations(std::string_view text, Arguments& a) {
+    const std::int64_t most = a.deep ? std::int64_t(deep::MaxDeepIterations) : MaxRenderIterations;
     const std::optional<std::int64_t> n = wholeNumber(text);
-    if (!n || *n < 1 || *n > MaxRenderIterations)
+    if (!n || *n < 1 || *n > most)
         throw WrongUse("bad iteration count " + inQuotes(text) + " (expected 1 to " +
-                       std::to_string(MaxRenderIterations) + ")");
-    o.iterations = int(*n);
+                       std::to_string(most) + ")");
+    a.options.iterations = int(*n);
+}
+
+// A view option's number, checked as a deep view checks it.
+void parseViewNumber(std::string_view text, std::optional<std::string>& field,
+                     std::string_view name) {
+    try {
+        field = deep::normalizedNumber(text, name);
+    } catch (const deep::DeepViewError& e) {
+        throw WrongUse(std::string("bad view: ") + e.what());
+    }
+}
+
+void parseSet(std::string_view text, Arguments& a) {
+    if (text == "mandelbrot")
+        a.view.set = deep::DeepSet::Mandelbrot;
+    else if (text == "julia")
+        a.view.set = deep::DeepSet::Julia;
+    else
+        throw WrongUse("unknown set " + inQuotes(text) + " (expected mandelbrot or julia)");
+}
+
+// X,Y,W,H: the crop's corner and size in the whole picture's pixels.
+void parseCrop(std::string_view text, Arguments& a) {
+    const std::string bad = "bad crop " + inQuotes(text);
+    std::int64_t values[4];
+    std::string_view rest = text;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? rest.find(',') : rest.size();
+        const std::optional<std::int64_t> n =
+            comma == std::string_view::npos ? std::nullopt : wholeNumber(rest.substr(0, comma));
+        if (!n)
+            throw WrongUse(bad + " (expected X,Y,WIDTH,HEIGHT, e.g. 0,0,512,512)");
+        values[i] = *n;
+        rest = comma < rest.size() ? rest.substr(comma + 1) : std::string_view();
+    }
+    if (values[0] < 0 || values[1] < 0 || values[2] < 1 || values[3] < 1 ||
+        values[0] + values[2] > MaxRenderSide || values[1] + values[3] > MaxRenderSide)
+        throw WrongUse(bad + ": the window must lie in a picture of at most " +
+                       std::to_string(MaxRenderSide) + " pixels a side");
+    a.options.crop = CropRect{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+}
+
+void parseCycle(std::string_view text, Arguments& a) {
+    const std::optional<std::int64_t> n = wholeNumber(text);
+    if (!n || *n < 1 || *n > std::int64_t(deep::MaxDeepIterations))
+        throw WrongUse("bad colour cycle " + inQuotes(text) + " (expected 1 to " +
+                       std::to_string(deep::MaxDeepIterations) + " steps)");
+    a.cycle = double(*n);
 }
 
 void parsePalette(std::string_view text, BatchOptions& o) {
@@ -174,6 +227,17 @@ FramePattern parseFramePattern(std::string_view text) {
     return pattern;
 }
 
+bool isDeepViewName(std::string_view name) {
+    const std::string_view extension = deep::DeepViewExtension;
+    if (name.size() < extension.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i])
+            return false;
+    return true;
+}
+
 // Every option by name: those that take a value with what reads it, the
 // flags with what they set.
 struct ValueOption {
@@ -183,11 +247,23 @@ struct ValueOption {
 constexpr ValueOption ValueOptions[] = {
     {"--size", parseSize},
     {"--threads", [](std::string_view v, Arguments& a) { parseThreads(v, a.options); }},
-    {"--iterations", [](std::string_view v, Arguments& a) { parseIterations(v, a.options); }},
+    {"--iterations", [](std::string_view v, Arguments& a) { a.iterations = v; }},
     {"--zoom-to", [](std::string_view v, Arguments& a) { a.zoomTo = v; }},
     {"--frames", [](std::string_view v, Arguments& a) { a.frameCount = v; }},
     {"--frame-range", [](std::string_view v, Arguments& a) { a.frameRange = v; }},
     {"--palette", [](std::string_view v, Arguments& a) { parsePalette(v, a.options); }},
+    {"--set", parseSet},
+    {"--re", [](std::string_view v, Arguments& a) { parseViewNumber(v, a.view.re, "re"); }},
+    {"--im", [](std::string_view v, Arguments& a) { parseViewNumber(v, a.view.im, "im"); }},
+    {"--width",
+     [](std::string_view v, Arguments& a) { parseViewNumber(v, a.view.width, "width"); }},
+    {"--julia-re",
+     [](std::string_view v, Arguments& a) { parseViewNumber(v, a.view.juliaRe, "julia-re"); }},
+    {"--julia-im",
+     [](std::string_view v, Arguments& a) { parseViewNumber(v, a.view.juliaIm, "julia-im"); }},
+    {"--crop", parseCrop},
+    {"--counts", [](std::string_view v, Arguments& a) { a.options.counts = v; }},
+    {"--cycle", parseCycle},
 };
 
 struct FlagOption {
@@ -252,6 +328,20 @@ Arguments parseArguments(int argc, const char* const* argv) {
     for (const std::string& file : files)
         if (file.empty())
             throw WrongUse("empty file name");
+    if (files.size() == 1 && a.view.any())
+        files.insert(files.begin(), std::string()); // a view from the options alone
+    a.deep = a.view.any() || (!files.empty() && isDeepViewName(files[0]));
+    if (a.deep) {
+        // The view is checked whole once the file is read; here what the
+        // options alone can tell.
+        try {
+            deep::withOptions(deep::DeepView(), a.view);
+        } catch (const deep::DeepViewError& e) {
+            throw WrongUse(std::string("bad view: ") + e.what());
+        }
+    }
+    if (a.iterations)
+        parseIterations(*a.iterations, a);
     if (files.empty())
         throw WrongUse(std::string("missing file operands") + Expected);
     if (files.size() == 1)
@@ -270,6 +360,8 @@ Arguments parseArguments(int argc, const char* const* argv) {
             parseFrameRange(*a.frameRange, a);
         a.pattern = parseFramePattern(files[1]);
         output = framePath(a.pattern, 0);
+        if (!a.options.counts.empty())
+            throw WrongUse("option --counts writes one picture's counts, not a zoom movie's");
     } else if (a.frameCount || a.frameRange) {
         throw WrongUse(std::string("option ") + (a.frameCount ? "--frames" : "--frame-range") +
                        " needs --zoom-to END.vtx");

@@ -4,6 +4,7 @@
 // opened, and the parser can be run on any words at all (the fuzz target).
 
 #include "BatchRender.h"
+#include "DeepBatch.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,8 @@ namespace vortexa {
 // renderers count in 32 bits with room to spare.
 constexpr int MaxRenderThreads = 1024;
 constexpr int MaxRenderIterations = 10'000'000;
+// Views given by their centre and width (view options or a deep view file)
+// take limits up to deep::MaxDeepIterations.
 
 // A frame name pattern with its one number conversion taken apart, "%%"
 // already turned into "%".
@@ -29,7 +32,13 @@ struct FramePattern {
 std::string framePath(const FramePattern& pattern, std::int64_t frame);
 
 struct RenderArguments {
-    BatchOptions options;              // input, output (frame 0's for a movie), size, limits
+    BatchOptions options; // input, output (frame 0's for a movie), size, limits
+    // A view by its centre and width: from a deep view file or a parameter
+    // file changed by the view options, or from the options alone (no input
+    // file: options.input is empty).
+    bool deep = false;
+    deep::ViewOptions view;
+    double cycle = 0; // --cycle: steps per colour cycle of deep pictures; 0 automatic
     std::optional<std::string> zoomTo; // the end file of a zoom movie
     std::int64_t frames = 0, first = 0, last = 0;
     FramePattern pattern;

@@ -1,0 +1,280 @@
+// The engine against exact arithmetic, against the shallow renderer, and
+// against itself (bands, crops, threads, reused orbits).
+#include "DeepRender.h"
+#include "MpfrRender.h"
+#include "Render.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace vortexa::deep;
+
+namespace {
+
+DeepRun threadsRun(int threads) {
+    DeepRun run;
+    run.threads = threads;
+    return run;
+}
+
+std::vector<std::uint32_t> engineCounts(const DeepView& view, int w, int h, PixelRect rect,
+                                        int threads = 2) {
+    const DeepScene scene(view, w, h);
+    std::vector<std::uint32_t> out(std::size_t(rect.width) * std::size_t(rect.height), 7);
+    EXPECT_TRUE(paintDeepCounts(scene, rect, out.data(), rect.width, threadsRun(threads)));
+    return out;
+}
+
+// Counts as rows of text, for a failure message.
+std::string picture(const std::vector<std::uint32_t>& a, int w) {
+    std::string s;
+    char cell[16];
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == DeepBlack)
+            std::snprintf(cell, sizeof cell, "     #");
+        else
+            std::snprintf(cell, sizeof cell, "%6u", a[i]);
+        s += cell;
+        if (int(i % std::size_t(w)) == w - 1)
+            s += '\n';
+    }
+    return s;
+}
+
+// At least 99.9 % equal, and no two differing pixels side by side (a patch
+// would be a glitch, not rounding on the set's boundary).
+void expectAgreement(const std::vector<std::uint32_t>& engine,
+                     const std::vector<std::uint32_t>& truth, int w) {
+    ASSERT_EQ(engine.size(), truth.size());
+    std::size_t differing = 0;
+    bool patch = false;
+    for (std::size_t i = 0; i < engine.size(); ++i) {
+        if (engine[i] == truth[i])
+            continue;
+        ++differing;
+        const std::size_t x = i % std::size_t(w);
+        if ((x + 1 < std::size_t(w) && i + 1 < engine.size() && engine[i + 1] != truth[i + 1]) ||
+            (i + std::size_t(w) < engine.size() &&
+             engine[i + std::size_t(w)] != truth[i + std::size_t(w)]))
+            patch = true;
+    }
+    EXPECT_GE(1000 * (engine.size() - differing), 999 * engine.size())
+        << differing << " differ\nengine:\n"
+        << picture(engine, w) << "exact:\n"
+        << picture(truth, w);
+    EXPECT_FALSE(patch) << "engine:\n" << picture(engine, w) << "exact:\n" << picture(truth, w);
+}
+
+// A number 1 + digits * 10^-depth as text, for centres a little off i.
+std::string oneAnd(int depth, const std::string& digits) {
+    return "1." + std::string(std::size_t(depth - 1), '0') + digits;
+}
+
+struct CropCase {
+    const char* tag;
+    DeepView view;
+    int width, height;
+    PixelRect crop;
+};
+
+DeepView mandelbrot(std::string re, std::string im, std::string width, std::uint32_t limit) {
+    DeepView v;
+    v.re = std::move(re);
+    v.im = std::move(im);
+    v.width = std::move(width);
+    v.limit = limit;
+    return v;
+}
+
+std::vector<CropCase> cropCases() {
+    std::vector<CropCase> cases;
+    cases.push_back({"seahorse valley just below the take-over width",
+                     mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000),
+                     320,
+                     240,
+                     {0, 0, 40, 30}});
+    cases.push_back({"1e-50 beside the Misiurewicz point i",
+                     mandelbrot("1.3e-52", oneAnd(52, "7"), "1e-50", 3000),
+                     240,
+                     160,
+                     {100, 70, 24, 16}});
+    cases.push_back({"1e-300 where doubles' exponents end",
+                     mandelbrot("2.1e-302", oneAnd(302, "9"), "1e-300", 4000),
+                     240,
+                     160,
+                     {110, 72, 16, 12}});
+    cases.push_back({"1e-1000 beside i",
+                     mandelbrot("-3e-1002", oneAnd(1002, "3"), "1e-1000", 6000),
+                     240,
+                     160,
+                     {114, 74, 12, 8}});
+
+    // A period-40 island on the antenna near -2: the reference sits at the
+    // nucleus (its orbit returns to 0 exactly, every step near |z| = 2).
+    const auto island = exact::findNucleus("-1.9999999999999999999999877", "0", 40, 400);
+    cases.push_back({"a minibrot of period 40 at 4e-47 on the antenna",
+                     mandelbrot(island.re, "0", island.size, 3000),
+                     240,
+                     160,
+                     {220, 70, 20, 12}});
+    cases.push_back({"deep inside that minibrot: periodic interior",
+                     mandelbrot(island.re, "0", "1e-52", 3000),
+                     240,
+                     160,
+                     {100, 60, 12, 8}});
+    // The reference lies outside the island and escapes; the island's pixels
+    // pass near 0 where the reference does not, which only rebasing survives.
+    cases.push_back({"the island beside a reference that escapes",
+                     mandelbrot(exact::sum(island.re, "3e-47", 400), "2e-47", "1.6e-46", 3000),
+                     240,
+                     160,
+                     {60, 60, 24, 16}});
+    cases.push_back({"a seahorse minibrot off-centre, rebasing needed",
+                     mandelbrot("-0.743643887037158704752191506114774",
+                                "0.131825904205311970493132056385139", "6e-30", 6000),
+                     240,
+                     160,
+                     {0, 0, 24, 16}});
+
+    DeepView julia;
+    julia.set = DeepSet::Julia;
+    julia.juliaRe = "-0.123";
+    julia.juliaIm = "0.745";
+    const auto beta = exact::juliaBeta(julia.juliaRe, julia.juliaIm, 500);
+    julia.re = exact::sum(beta.first, "1.7e-102", 500);
+    julia.im = exact::sum(beta.second, "-0.9e-102", 500);
+    julia.width = "1e-100";
+    julia.limit = 3000;
+    cases.push_back({"the rabbit's Julia set at 1e-100", julia, 240, 160, {108, 72, 20, 12}});
+    return cases;
+}
+
+} // namespace
+
+class CropTable : public ::testing::TestWithParam<int> {};
+
+TEST_P(CropTable, EqualsExactArithmetic) {
+    static const std::vector<CropCase> cases = cropCases();
+    const CropCase& c = cases[std::size_t(GetParam())];
+    SCOPED_TRACE(c.tag);
+    const auto engine = engineCounts(c.view, c.width, c.height, c.crop);
+    const auto truth = exact::mpfrCounts(c.view, c.width, c.height, c.crop);
+    expectAgreement(engine, truth, c.crop.width);
+    if (std::getenv("DEEP_SHOW"))
+        std::printf("%s", picture(engine, c.crop.width).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, CropTable, ::testing::Range(0, 9));
+
+// The shallow renderer's counts of a Mandelbrot view: its own corner
+// stepping and escapeCount, as the picture engine computes them.
+std::vector<std::uint32_t> shallowCounts(double re, double im, double width, int w, int h,
+                                         int limit) {
+    const vortexa::PlaneView view{re - width / 2, im - width * h / w / 2, re + width / 2,
+                                  im + width * h / w / 2};
+    const double stepX = vortexa::planeStepX(view, w), stepY = vortexa::planeStepY(view, h);
+    std::vector<std::uint32_t> out;
+    double y = view.YTo;
+    for (int py = 0; py < h; ++py) {
+        double x = view.XFrom;
+        for (int px = 0; px < w; ++px) {
+            const int k = vortexa::escapeCount(0, 0, x, y, limit);
+            out.push_back(k == vortexa::EscapeBlack ? DeepBlack : std::uint32_t(k));
+            x = x + stepX;
+        }
+        y = y - stepY;
+    }
+    return out;
+}
+
+TEST(DeepRender, AgreesWithTheShallowRendererAroundTheTakeOver) {
+    struct Spot {
+        const char* tag;
+        double re, im;
+    };
+    for (const Spot& spot : {Spot{"seahorse valley", -0.7436438870371587, 0.13182590420531197},
+                             Spot{"beside i", 1e-10, 1.0000000001}}) {
+        const double takeOver =
+            TakeOverRelativeWidth * std::max({1.0, std::fabs(spot.re), std::fabs(spot.im)});
+        for (double factor : {2.0, 0.5}) {
+            SCOPED_TRACE(std::string(spot.tag) + (factor > 1 ? ", above" : ", below"));
+            char width[32], re[32], im[32];
+            std::snprintf(width, sizeof width, "%.17g", takeOver * factor);
+            std::snprintf(re, sizeof re, "%.17g", spot.re);
+            std::snprintf(im, sizeof im, "%.17g", spot.im);
+            const DeepView view = mandelbrot(re, im, width, vortexa::MaxIterationLimit);
+            EXPECT_EQ(belowTakeOver(view), factor < 1);
+            const int w = 160, h = 120;
+            const auto shallow =
+                shallowCounts(spot.re, spot.im, std::stod(width), w, h, vortexa::MaxIterationLimit);
+            expectAgreement(engineCounts(view, w, h, {0, 0, w, h}), shallow, w);
+        }
+    }
+}
+
+TEST(DeepRender, CropsBandsAndThreadsGiveTheWholePicturesCounts) {
+    const DeepView view = mandelbrot("-3e-62", oneAnd(62, "3"), "1e-60", 3000);
+    const int w = 64, h = 48;
+    const auto whole = engineCounts(view, w, h, {0, 0, w, h}, 2);
+    EXPECT_EQ(engineCounts(view, w, h, {0, 0, w, h}, 1), whole);
+    const PixelRect crop{13, 9, 30, 20};
+    const auto part = engineCounts(view, w, h, crop, 2);
+    for (int y = 0; y < crop.height; ++y)
+        for (int x = 0; x < crop.width; ++x)
+            ASSERT_EQ(part[std::size_t(y * crop.width + x)],
+                      whole[std::size_t((crop.y + y) * w + crop.x + x)])
+                << x << "," << y;
+    // Two bands into one buffer with the picture's stride.
+    const DeepScene scene(view, w, h);
+    std::vector<std::uint32_t> bands(std::size_t(w * h));
+    EXPECT_TRUE(paintDeepCounts(scene, {0, 0, w, 20}, bands.data(), w, threadsRun(2)));
+    EXPECT_TRUE(
+        paintDeepCounts(scene, {0, 20, w, h - 20}, bands.data() + 20 * w, w, threadsRun(2)));
+    EXPECT_EQ(bands, whole);
+}
+
+TEST(DeepRender, FramesSharingACentreReuseTheOrbit) {
+    const DeepView wide = mandelbrot("-3e-62", oneAnd(62, "3"), "1e-58", 3000);
+    DeepView narrow = wide;
+    narrow.width = "1e-60";
+    const DeepScene first(wide, 64, 48, precisionBits(narrow));
+    const DeepScene second(narrow, 64, 48, first);
+    EXPECT_TRUE(second.reused());
+    std::vector<std::uint32_t> reused(64 * 48), fresh(64 * 48);
+    paintDeepCounts(second, {0, 0, 64, 48}, reused.data(), 64, threadsRun(2));
+    paintDeepCounts(DeepScene(narrow, 64, 48), {0, 0, 64, 48}, fresh.data(), 64, threadsRun(2));
+    EXPECT_EQ(reused, fresh);
+    // A wider frame after a narrow one needs tables for larger offsets.
+    EXPECT_FALSE(DeepScene(wide, 64, 48, DeepScene(narrow, 64, 48)).reused());
+    DeepView elsewhere = narrow;
+    elsewhere.re = "-4e-62";
+    EXPECT_FALSE(DeepScene(elsewhere, 64, 48, first).reused());
+    EXPECT_FALSE(DeepScene(narrow, 64, 48, DeepScene(wide, 64, 48)).reused())
+        << "the wide frame's precision is too low for the narrow one";
+}
+
+TEST(DeepRender, CancelStopsThePaintAndRowsAreReported) {
+    const DeepView view = mandelbrot("-3e-62", oneAnd(62, "3"), "1e-60", 3000);
+    const DeepScene scene(view, 32, 24);
+    std::vector<std::uint32_t> out(32 * 24);
+    std::vector<int> reported;
+    DeepRun run;
+    run.threads = 2;
+    run.rowDone = [&](int rows) { reported.push_back(rows); };
+    EXPECT_TRUE(paintDeepCounts(scene, {0, 0, 32, 24}, out.data(), 32, run));
+    ASSERT_EQ(reported.size(), 24u);
+    for (std::size_t i = 0; i < reported.size(); ++i)
+        EXPECT_EQ(reported[i], int(i) + 1);
+    for (const PixelRect bad : {PixelRect{-1, 0, 4, 4}, PixelRect{30, 0, 4, 4},
+                                PixelRect{0, 21, 4, 4}, PixelRect{0, 0, 33, 1}})
+        EXPECT_THROW(paintDeepCounts(scene, bad, out.data(), 32, run), DeepViewError);
+    std::atomic<bool> cancel{true};
+    run.cancel = &cancel;
+    run.rowDone = nullptr;
+    EXPECT_FALSE(paintDeepCounts(scene, {0, 0, 32, 24}, out.data(), 32, run));
+    EXPECT_THROW(DeepScene(view, 32, 24, 0, &cancel), DeepCancelled);
+}

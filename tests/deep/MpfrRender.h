@@ -1,0 +1,33 @@
+#pragma once
+// The plain reference renderer: every pixel iterated in MPFR at a precision
+// beyond the engine's, with the escape rule of DeepView.h. Slow (a few
+// microseconds per step): for crops of a few hundred pixels.
+
+#include "DeepRender.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vortexa::deep::exact {
+
+std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, int pictureHeight,
+                                      PixelRect rect, int threads = 2);
+
+// The nucleus of the period-p component nearest `guess` by Newton's method
+// on z_p(c) = 0, in MPFR at `bits`, as decimal texts; and its size estimate
+// (as a decimal text with a few digits).
+struct Nucleus {
+    std::string re, im, size;
+};
+// a + b and (1 + sqrt(1 - 4c)) / 2 (the Julia set's repelling fixed point
+// beta, a point of the Julia set) as decimal texts of about bits * 0.3
+// digits.
+std::string sum(const std::string& a, const std::string& b, long bits);
+std::pair<std::string, std::string> juliaBeta(const std::string& cRe, const std::string& cIm,
+                                              long bits);
+
+Nucleus findNucleus(const std::string& re, const std::string& im, int period, long bits);
+
+} // namespace vortexa::deep::exact

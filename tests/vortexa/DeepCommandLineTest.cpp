@@ -1,0 +1,228 @@
+// vortexa-render's views by centre and width: the view options and deep view
+// files, the engine chosen by the width, crops and escape counts.
+
+#include "RenderCommand.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
+
+#include "Bmp.h"
+#include "DeepBatch.h"
+#include "DeepViewFile.h"
+#include "Render.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Try = "Try 'vortexa-render --help' for more information.\n";
+
+// A spot on the boundary of the set that still has detail at 1e-30.
+const std::string SpotRe = "-1.7598171308048478136108250105617982382439999999";
+const std::string SpotIm = "-0.0125933107997498653837466318432648584503400000";
+
+class DeepCommandLine : public ::testing::Test {
+protected:
+    std::string path(const char* name) const { return dir.file(name); }
+    std::vector<std::string> spot(const std::string& width, const std::string& limit) const {
+        return {"--re", SpotRe, "--im", SpotIm, "--width", width, "--iterations", limit};
+    }
+    TempFolder dir;
+};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(DeepCommandLine, HostileViewsAreWrongUseBeforeAnyFileIsTouched) {
+    const std::string out = path("out.bmp");
+    struct Case {
+        const char* tag;
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a width of 0", {"--width", "0", out}, "bad view: width: must be greater than 0"},
+        {"a negative width", {"--width=-1e-30", out}, "bad view: width: must be greater than 0"},
+        {"a width that is no number",
+         {"--width", "abc", out},
+         "bad view: width: 'abc' is not a decimal number"},
+        {"a width below the deepest",
+         {"--width", "9e-10001", out},
+         "bad view: width: must be at least 1e-10000"},
+        {"more digits than the precision holds",
+         {"--re", "0." + std::string(10200, '1'), out},
+         "bad view: re: more than 10100 significant digits"},
+        {"a limit of 0",
+         {"--width", "1e-20", "--iterations", "0", out},
+         "bad iteration count '0' (expected 1 to 1000000000)"},
+        {"a limit past the deepest",
+         {"--width", "1e-20", "--iterations", "1000000001", out},
+         "bad iteration count '1000000001' (expected 1 to 1000000000)"},
+        {"a set of no centre and width",
+         {"--set", "newton", out},
+         "unknown set 'newton' (expected mandelbrot or julia)"},
+        {"a crop of three numbers",
+         {"--width", "1e-20", "--crop", "1,2,3", out},
+         "bad crop '1,2,3' (expected X,Y,WIDTH,HEIGHT, e.g. 0,0,512,512)"},
+        {"an empty crop",
+         {"--width", "1e-20", "--crop", "0,0,0,5", out},
+         "bad crop '0,0,0,5': the window must lie in a picture of at most 65535 pixels a side"},
+        {"a colour cycle of no steps",
+         {"--width", "1e-20", "--cycle", "0", out},
+         "bad colour cycle '0' (expected 1 to 1000000000 steps)"},
+        {"counts of a movie",
+         {"--width", "1e-20", "--counts", path("c"), "--zoom-to", path("end.vtxd"), "--frames", "3",
+          path("f%d.png")},
+         "option --counts writes one picture's counts, not a zoom movie's"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const Outcome run = render(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "vortexa-render: " + c.problem + "\n" + Try);
+        EXPECT_TRUE(dir.names().isEmpty());
+    }
+}
+
+// Above the take-over width the shallow renderer draws the view, its
+// rectangle the centre plus and minus half the width and height.
+TEST_F(DeepCommandLine, AWideViewIsTheShallowRenderersPicture) {
+    const std::string out = path("wide.bmp");
+    ASSERT_EQ(render({"--re", "-0.5", "--im", "0.25", "--width", "3", "--iterations", "60",
+                      "--size", "40x30", out})
+                  .status,
+              0);
+    core::Bitmap expected(40, 30);
+    vortexa::renderMandelbrot({-2.0, 0.25 - 1.125, 1.0, 0.25 + 1.125}, 60, expected, {});
+    const core::Bitmap got = core::loadBmp(out);
+    ASSERT_EQ(got.width(), 40);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(got.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+}
+
+// A crop's pixels, picture and counts, are the whole picture's; the counts
+// give the classic colours pixel by pixel.
+TEST_F(DeepCommandLine, CropsAndCountsAreTheWholePicturesPixels) {
+    const auto args = spot("4e-14", "600") + std::vector<std::string>{"--size", "48x36"};
+    ASSERT_EQ(
+        render(args + std::vector<std::string>{"--counts", path("whole.counts"), path("whole.bmp")})
+            .status,
+        0);
+    ASSERT_EQ(render(args + std::vector<std::string>{"--crop", "13,5,21,17", "--counts",
+                                                     path("crop.counts"), path("crop.bmp")})
+                  .status,
+              0);
+    const core::Bitmap whole = core::loadBmp(path("whole.bmp"));
+    const core::Bitmap crop = core::loadBmp(path("crop.bmp"));
+    const std::string wholeCounts = readFile(path("whole.counts"));
+    const std::string cropCounts = readFile(path("crop.counts"));
+    ASSERT_EQ(wholeCounts.size(), 48u * 36u * 4u);
+    ASSERT_EQ(cropCounts.size(), 21u * 17u * 4u);
+    auto countAt = [](const std::string& bytes, std::size_t i) {
+        std::uint32_t n = 0;
+        for (int b = 3; b >= 0; --b)
+            n = n << 8 | std::uint8_t(bytes[i * 4 + std::size_t(b)]);
+        return n;
+    };
+    int black = 0, escaped = 0;
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const std::uint32_t n = countAt(wholeCounts, std::size_t(y) * 48 + std::size_t(x));
+            ++(n == 0xFFFFFFFF ? black : escaped);
+            ASSERT_EQ(whole.pixel(x, y),
+                      vortexa::escapeColour(n == 0xFFFFFFFF ? vortexa::EscapeBlack : int(n), 600,
+                                            vortexa::MandelbrotBase));
+        }
+    EXPECT_GT(black, 0);
+    EXPECT_GT(escaped, 0);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 21; ++x) {
+            ASSERT_EQ(crop.pixel(x, y), whole.pixel(13 + x, 5 + y)) << x << "," << y;
+            ASSERT_EQ(countAt(cropCounts, std::size_t(y) * 21 + std::size_t(x)),
+                      countAt(wholeCounts, std::size_t(5 + y) * 48 + std::size_t(13 + x)));
+        }
+}
+
+// The PNG file keeps the view as a deep view file, which renders the same
+// picture again; the options override a file's fields.
+TEST_F(DeepCommandLine, ADeepViewFileAndItsOptionsGiveOnePicture) {
+    const auto size = std::vector<std::string>{"--size", "24x16", "--palette", "fire"};
+    ASSERT_EQ(render(spot("1e-25", "2000") + size + std::vector<std::string>{path("a.png")}).status,
+              0);
+    vortexa::deep::DeepView view;
+    view.re = SpotRe;
+    view.im = "0.5";
+    view.width = "1e-25";
+    view.limit = 2000;
+    writeFile(path("v.vtxd"), vortexa::deep::writeDeepViewFile(view));
+    ASSERT_EQ(render(size + std::vector<std::string>{"--im", SpotIm, path("v.vtxd"), path("b.png")})
+                  .status,
+              0);
+    const std::string a = readFile(path("a.png")), b = readFile(path("b.png"));
+    EXPECT_EQ(a, b);
+    view.im = SpotIm;
+    const std::string chunk =
+        std::string("Vortexa deep view") + '\0' + vortexa::deep::writeDeepViewFile(view);
+    EXPECT_NE(a.find(chunk), std::string::npos);
+}
+
+// A movie's width changes by one factor a frame, and the point both views
+// show at one screen place stays there.
+TEST(DeepMovie, FramesZoomGeometricallyAboutTheCommonPoint) {
+    vortexa::deep::DeepView start, end;
+    start.re = "1";
+    start.im = "-2";
+    start.width = "1e-10";
+    end.re = "1.000000000025";
+    end.im = "-1.99999999999";
+    end.width = "1e-12";
+    EXPECT_EQ(vortexa::deep::deepFrameView(start, end, 0, 3).re, "1");
+    EXPECT_EQ(vortexa::deep::deepFrameView(start, end, 2, 3).width, "1e-12");
+    const vortexa::deep::DeepView middle = vortexa::deep::deepFrameView(start, end, 1, 3);
+    EXPECT_NEAR(std::stod(middle.width), 1e-11, 1e-24);
+    // The common point p: (p - c0) / w0 = (p - c1) / w1.
+    const long double p = (1.000000000025L * 1e-10L - 1.0L * 1e-12L) / (1e-10L - 1e-12L);
+    const long double atMiddle = (p - std::stold(middle.re)) / std::stold(middle.width);
+    const long double atStart = (p - 1.0L) / 1e-10L;
+    EXPECT_NEAR(double(atMiddle), double(atStart), 1e-6);
+}
+
+// Frame ranges of a movie into the deep give the frames of the whole run.
+TEST_F(DeepCommandLine, DeepMovieFrameRangesAddUpToTheWholeRun) {
+    vortexa::deep::DeepView start;
+    start.re = SpotRe;
+    start.im = SpotIm;
+    start.width = "4e-12";
+    start.limit = 600;
+    vortexa::deep::DeepView end = start;
+    end.width = "4e-14";
+    writeFile(path("start.vtxd"), vortexa::deep::writeDeepViewFile(start));
+    writeFile(path("end.vtxd"), vortexa::deep::writeDeepViewFile(end));
+    const std::vector<std::string> movie = {
+        "--size", "24x16", "--zoom-to", path("end.vtxd"), "--frames", "4", path("start.vtxd")};
+    ASSERT_EQ(render(movie + std::vector<std::string>{path("f%d.bmp")}).status, 0);
+    ASSERT_EQ(
+        render(movie + std::vector<std::string>{"--frame-range", "2:3", path("g%d.bmp")}).status,
+        0);
+    EXPECT_EQ(readFile(path("f2.bmp")), readFile(path("g2.bmp")));
+    EXPECT_EQ(readFile(path("f3.bmp")), readFile(path("g3.bmp")));
+    EXPECT_NE(readFile(path("f0.bmp")), readFile(path("f3.bmp")));
+}
+
+TEST_F(DeepCommandLine, CountsExistOnlyForEscapeTimeSets) {
+    const std::string in = path("n.vtx");
+    writeFile(in, crlf({"20", "-0,7", "0,2", "FALSE", "FALSE", "TRUE", "-2", "1", "-1", "1", "100",
+                        "100", "200", "40", "30"}));
+    const Outcome run = render({"--counts", path("n.counts"), in, path("n.bmp")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vortexa-render: " + path("n.counts") +
+                           ": escape counts exist only for the Mandelbrot and Julia sets\n");
+}
+
+} // namespace

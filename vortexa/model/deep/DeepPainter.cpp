@@ -1,0 +1,101 @@
+#include "DeepPainter.h"
+
+#include "DeepColour.h"
+
+#include <algorithm>
+
+namespace vortexa::deep {
+
+namespace {
+
+// The automatic colouring looks at this many pixels a side, spread evenly
+// over the picture.
+constexpr int SampleSide = 48;
+
+} // namespace
+
+DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, double cycle,
+                                int threads) {
+    DeepColouring colouring{palette, cycle, 0};
+    if (palette == Palette::Classic)
+        return colouring;
+    const int width = scene.pictureWidth(), height = scene.pictureHeight();
+    const int columns = std::min(width, SampleSide), rows = std::min(height, SampleSide);
+    std::vector<std::uint32_t> samples;
+    samples.reserve(std::size_t(columns) * std::size_t(rows));
+    DeepRun run;
+    run.threads = threads;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(columns));
+    for (int j = 0; j < rows; ++j) {
+        const int y = int((2 * std::int64_t(j) + 1) * height / (2 * rows));
+        for (int i = 0; i < columns; ++i) {
+            const int x = int((2 * std::int64_t(i) + 1) * width / (2 * columns));
+            paintDeepCounts(scene, {x, y, 1, 1}, &row[std::size_t(i)], 1, run);
+        }
+        samples.insert(samples.end(), row.begin(), row.end());
+    }
+    std::uint32_t origin = DeepBlack;
+    for (std::uint32_t c : samples)
+        origin = std::min(origin, c);
+    colouring.origin = origin == DeepBlack ? 0 : origin;
+    if (colouring.cycle <= 0)
+        colouring.cycle = autoCycleLength(palette, samples);
+    return colouring;
+}
+
+DeepPainter::DeepPainter(std::shared_ptr<const DeepScene> scene, const DeepColouring& colouring,
+                         int threads, const std::atomic<bool>* cancel, std::optional<CropRect> crop)
+    : scene_(std::move(scene)), colouring_(colouring), threads_(threads), cancel_(cancel),
+      columnBegin_(crop ? crop->x : 0),
+      columnEnd_(crop ? crop->x + crop->width : scene_->pictureWidth()) {}
+
+void DeepPainter::count(int rowBegin, int rowEnd, const LineDone& lineDone) {
+    if (rowBegin == countedBegin_ && rowEnd == countedEnd_)
+        return;
+    const int columns = columnEnd_ - columnBegin_;
+    counts_.resize(std::size_t(rowEnd - rowBegin) * std::size_t(columns));
+    countedBegin_ = countedEnd_ = -1;
+    DeepRun run;
+    run.threads = threads_;
+    run.cancel = cancel_;
+    if (!paintDeepCounts(*scene_, {columnBegin_, rowBegin, columns, rowEnd - rowBegin},
+                         counts_.data(), columns, run))
+        throw RenderCancelled();
+    countedBegin_ = rowBegin;
+    countedEnd_ = rowEnd;
+    if (lineDone)
+        for (int y = rowBegin; y < rowEnd; ++y)
+            lineDone(y);
+}
+
+void DeepPainter::paintRows(int rowBegin, int rowEnd, const PixelSink& sink,
+                            const LineDone& lineDone) {
+    if (rowBegin >= rowEnd || columnBegin_ >= columnEnd_)
+        return;
+    count(rowBegin, rowEnd, lineDone);
+    const int columns = columnEnd_ - columnBegin_;
+    const std::uint32_t limit = scene_->view().limit;
+    const DeepSet set = scene_->view().set;
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const std::uint32_t* in = counts_.data() + std::ptrdiff_t(y - rowBegin) * columns;
+        core::Colour* out = sink.out + std::ptrdiff_t(y - sink.outRowBegin) * sink.stride;
+        for (int i = 0; i < columns; ++i)
+            out[columnBegin_ + i] =
+                colouring_.palette == Palette::Classic
+                    ? classicColour(in[i], limit, set)
+                    : cycledColour(colouring_.palette, in[i], colouring_.cycle, colouring_.origin);
+    }
+}
+
+void DeepPainter::countRows(int rowBegin, int rowEnd, std::uint32_t* counts, std::ptrdiff_t stride,
+                            const LineDone& lineDone) {
+    if (rowBegin >= rowEnd || columnBegin_ >= columnEnd_)
+        return;
+    count(rowBegin, rowEnd, lineDone);
+    const int columns = columnEnd_ - columnBegin_;
+    for (int y = rowBegin; y < rowEnd; ++y)
+        std::copy_n(counts_.data() + std::ptrdiff_t(y - rowBegin) * columns, columns,
+                    counts + std::ptrdiff_t(y - rowBegin) * stride + columnBegin_);
+}
+
+} // namespace vortexa::deep

@@ -1,0 +1,29 @@
+#pragma once
+// Deep view files (*.vtxd): a first line "VortexaDeepView 1", then one
+// "key=value" line per field in this order: set (mandelbrot or julia), re,
+// im, width, limit, julia-re, julia-im. Lines end with CR LF (a bare LF is
+// read too). Numbers are written with a point and read with a point or a
+// comma; every digit is kept, so a view survives any number of round trips.
+
+#include "DeepView.h"
+
+#include <string>
+#include <string_view>
+
+namespace vortexa::deep {
+
+inline constexpr std::string_view DeepViewExtension = ".vtxd";
+inline constexpr std::string_view DeepViewMagic = "VortexaDeepView 1";
+// Larger files are refused before reading a line: the longest valid one
+// (five numbers of MaxSignificantDigits with exponents) is about 51 kB.
+inline constexpr std::size_t MaxDeepViewFileBytes = 128 * 1024;
+
+// The file's bytes. The view is checked first (DeepViewError).
+std::string writeDeepViewFile(const DeepView& view);
+
+// Reads and checks the whole file (checkDeepView included) before returning;
+// throws DeepViewError "line N: ..." for the first fault, so nothing is ever
+// half applied.
+DeepView readDeepViewFile(std::string_view bytes);
+
+} // namespace vortexa::deep
