@@ -22,7 +22,9 @@ constexpr int QtLocaleId = 38;
 constexpr int CanvasNameId = 39;
 constexpr int ToleranceUpNameId = 40;
 constexpr int ToleranceDownNameId = 41;
-constexpr int LastTextId = 41;
+// 43 to 52: the context menus of "Otevřít" and "Uložit", their status
+// texts and the two buttons' descriptions for screen readers.
+constexpr int LastTextId = 52;
 constexpr int MessageId = 1000;
 // The window keeps this many messages; ID-1000 pairs beyond them are ignored.
 constexpr int MessageCapacity = 200;

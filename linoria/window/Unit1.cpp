@@ -75,6 +75,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ui::applyDesignFont(this, 9);
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
+    CreateDesktop();
     // The built-in names of the controls that show no text, until a language
     // file is read.
     ApplyLanguage(LanguageTexts{});

@@ -42,6 +42,7 @@ void TForm1::OpenProject(const QString& FileName) {
     // A file that does not read cleanly leaves the drawing as it was.
     Editor.OpenDocument(readProject(reader));
     RedrawAll();
+    RememberFile(FileName);
 }
 
 void TForm1::Button6Click() {
@@ -63,6 +64,8 @@ void TForm1::Button6Click() {
     // Written beside the target and renamed over it: a failed save keeps the
     // old file.
     core::saveFileAtomically(ui::localPath(path), bytes);
+    if (format == SaveFormat::Project)
+        RememberFile(path);
 }
 
 } // namespace linoria
