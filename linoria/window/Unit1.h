@@ -19,6 +19,7 @@
 
 class QAction;
 class QDragEnterEvent;
+class QDragMoveEvent;
 class QDropEvent;
 class QFrame;
 class QMenu;
@@ -222,6 +223,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // A project file dropped on the window opens as Open opens it.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:

@@ -110,6 +110,12 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
         event->acceptProposedAction();
 }
 
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    // Every move is answered anew, whichever control is under the pointer.
+    if (ui::droppedFile(*event->mimeData()).kind != ui::DroppedFile::Kind::None)
+        event->acceptProposedAction();
+}
+
 void TForm1::dropEvent(QDropEvent* event) {
     const ui::DroppedFile dropped = ui::droppedFile(*event->mimeData());
     if (dropped.kind == ui::DroppedFile::Kind::None)

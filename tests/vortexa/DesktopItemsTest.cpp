@@ -211,6 +211,22 @@ TEST_F(DesktopItems, PrintRendersForThePageInTheBackground) {
     printer = {};
     form->Tisk1->trigger();
     EXPECT_EQ(form->Export, nullptr);
+    EXPECT_EQ(printDialogs, 2);
+
+    // The preview renders first, then shows the page.
+    QFile::remove(path("print.pdf"));
+    printer = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(path("print.pdf"));
+        return true;
+    };
+    form->Nhledtisku1->trigger();
+    EXPECT_EQ(previews, 0) << "not before the picture is rendered";
+    while (form->Export)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(previews, 1) << status().toStdString();
+    EXPECT_EQ(printDialogs, 2) << "no print dialog before the preview";
+    EXPECT_EQ(readPrintedPdf(path("print.pdf")).pages.size(), 1u);
 }
 
 } // namespace

@@ -45,6 +45,7 @@
 
 class QAction;
 class QDragEnterEvent;
+class QDragMoveEvent;
 class QDropEvent;
 class QFrame;
 class QGroupBox;
@@ -208,6 +209,7 @@ public:
     // ---- Desktop: made after the export, at the end of File (text ID) -------
     QAction* Koprovatobrzek1;   // (74) File > Copy picture (Ctrl+C): PNG and the view's lines
     QAction* Tisk1;             // (75) File > Print... (Ctrl+P): rendered for the page
+    QAction* Nhledtisku1;       // (79) File > Print preview...: the same, shown first
     QMenu* Naposledyoteven1;    // (71) File > Open recent: &1..&8, newest first
     QAction* Vymazatseznam1;    // (72) the recent list's last item: Clear list
     QLabel* RecentGoneText;     // (73) status: a listed file has gone, before its path
@@ -291,6 +293,10 @@ public:
     void OpenViewFile(const QString& FileName);
     void Koprovatobrzek1Click(); // File > Copy picture
     void Tisk1Click();           // File > Print...
+    void Nhledtisku1Click();     // File > Print preview...
+    // Renders the view for the printer's page in the background, then prints
+    // it, or shows it in the print preview.
+    void StartPrint(bool Preview);
     // An entry of File > Open recent: opened, or dropped from the list with a
     // word on the status line when the file has gone.
     void OpenRecentFile(const QString& FileName);
@@ -382,6 +388,7 @@ protected:
     void changeEvent(QEvent* event) override;
     // A file dropped on the window opens as Open opens it (Unit1Recent.cpp).
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

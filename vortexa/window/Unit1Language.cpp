@@ -130,6 +130,10 @@ std::vector<LaterText> laterTexts(const TForm1& f) {
          f.Soubor1,
          file,
          {"Tisk se nezdařil:", "Printing failed:"}},
+        {{79, f.Nhledtisku1, TextPart::Caption},
+         f.Soubor1,
+         file,
+         {"N&áhled tisku...", "Print pre&view..."}},
     };
 }
 

@@ -11,6 +11,7 @@
 #include "Platform.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -27,6 +28,9 @@ namespace {
 
 // A PDF file has no resolution of its own: print quality for it.
 constexpr int PdfResolution = 300;
+// Beyond this the picture of a page outgrows what Qt reads into one image
+// (256 MB); the printer scales it up itself.
+constexpr int MaxResolution = 600;
 
 // The picture's size in printer pixels: the printable width, unless the
 // picture's shape makes it too tall for the page.
@@ -39,16 +43,30 @@ QSize printSize(QSize page, int width, int height) {
 } // namespace
 
 void TForm1::Tisk1Click() {
+    StartPrint(false);
+}
+
+void TForm1::Nhledtisku1Click() {
+    StartPrint(true);
+}
+
+void TForm1::StartPrint(bool Preview) {
     if (Export) {
         SetStatus(ExportBusyText->text());
         return;
     }
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(windowTitle());
-    if (!ui::askPrint(this, *printer))
+    // The preview uses the default printer; its own button prints.
+    if (!Preview && !ui::askPrint(this, *printer))
         return;
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->resolution() > PdfResolution)
-        printer->setResolution(PdfResolution);
+    // No printer at all: Qt's PDF printer, as its dialog offers.
+    if (printer->outputFormat() == QPrinter::NativeFormat && !printer->isValid())
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    const int resolution =
+        printer->outputFormat() == QPrinter::PdfFormat ? PdfResolution : MaxResolution;
+    if (printer->resolution() > resolution)
+        printer->setResolution(resolution);
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
     const QSize size = printSize(page.size(), ImageWidth, ImageHeight);
 
@@ -66,30 +84,41 @@ void TForm1::Tisk1Click() {
     options.format = PictureFormat::Png;
     Export = new ExportJob(options, writeParamFile(ViewParams()), this);
     connect(Export, &ExportJob::progressed, ExportGauge, &QProgressBar::setValue);
-    connect(
-        Export, &ExportJob::finished, this,
-        [this, printer, folder, picture, page](ExportJob::Outcome outcome, const QString& reason) {
-            Export->deleteLater();
-            Export = nullptr;
-            ShowExportBar(false);
-            if (outcome == ExportJob::Outcome::Cancelled) {
-                SetStatus(PrintCancelledText->text());
-                return;
-            }
-            QImage image;
-            if (outcome == ExportJob::Outcome::Failed || !image.load(picture)) {
-                SetStatus(PrintFailedText->text() + QLatin1Char(' ') + reason);
-                return;
-            }
-            QPainter painter;
-            if (!painter.begin(printer.get())) {
-                SetStatus(PrintFailedText->text());
-                return;
-            }
-            // Centred across the page, at the top of its printable area.
-            painter.drawImage(QPoint((page.width() - image.width()) / 2, 0), image);
-            painter.end();
-        });
+    connect(Export, &ExportJob::finished, this,
+            [this, printer, folder, picture, page, Preview](ExportJob::Outcome outcome,
+                                                            const QString& reason) {
+                Export->deleteLater();
+                Export = nullptr;
+                ShowExportBar(false);
+                if (outcome == ExportJob::Outcome::Cancelled) {
+                    SetStatus(PrintCancelledText->text());
+                    return;
+                }
+                if (outcome == ExportJob::Outcome::Failed) {
+                    SetStatus(PrintFailedText->text() + QLatin1Char(' ') + reason);
+                    return;
+                }
+                QImageReader reader(picture);
+                const QImage image = reader.read();
+                if (image.isNull()) {
+                    SetStatus(PrintFailedText->text() + QLatin1Char(' ') + reader.errorString());
+                    return;
+                }
+                // Centred across the page, at the top of its printable area.
+                const QPoint at((page.width() - image.width()) / 2, 0);
+                const auto paint = [this, image, at](QPrinter& pages) {
+                    QPainter painter;
+                    if (!painter.begin(&pages)) {
+                        SetStatus(PrintFailedText->text());
+                        return;
+                    }
+                    painter.drawImage(at, image);
+                };
+                if (Preview)
+                    ui::showPrintPreview(this, *printer, paint);
+                else
+                    paint(*printer);
+            });
     ShowExportBar(true);
 }
 

@@ -29,6 +29,8 @@ void TForm1::CreateDesktop() {
     Tisk1->setShortcut(QKeySequence::Print);
     Tisk1->setShortcutContext(Qt::WindowShortcut);
     ui::connectGuarded(Tisk1, ui::MenuChosen, this, &TForm1::Tisk1Click);
+    Nhledtisku1 = Soubor1->addAction(QString());
+    ui::connectGuarded(Nhledtisku1, ui::MenuChosen, this, &TForm1::Nhledtisku1Click);
     Soubor1->addSeparator();
     Naposledyoteven1 = Soubor1->addMenu(QString());
     Vymazatseznam1 = new QAction(this);
@@ -88,6 +90,12 @@ void TForm1::Vymazatseznam1Click() {
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     // Any drop of files is taken, so that a refused one can say why.
+    if (ui::droppedFile(*event->mimeData()).kind != ui::DroppedFile::Kind::None)
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    // Every move is answered anew, whichever control is under the pointer.
     if (ui::droppedFile(*event->mimeData()).kind != ui::DroppedFile::Kind::None)
         event->acceptProposedAction();
 }
