@@ -18,4 +18,17 @@ DroppedFile droppedFile(const QMimeData& data) {
     return {DroppedFile::Kind::One, file.absoluteFilePath()};
 }
 
+bool DropWatch::moved(const QMimeData& data) {
+    seen_ = droppedFile(data);
+    return seen_.kind != DroppedFile::Kind::None;
+}
+
+DroppedFile DropWatch::dropped(const QMimeData& data) {
+    DroppedFile file = droppedFile(data);
+    if (file.kind == DroppedFile::Kind::None)
+        file = seen_;
+    seen_ = {};
+    return file;
+}
+
 } // namespace ui

@@ -21,4 +21,19 @@ struct DroppedFile {
 
 DroppedFile droppedFile(const QMimeData& data);
 
+// A window's view of one drag: what the drag carried while it entered and
+// moved is what its drop opens. Qt's X11 drop can hand over empty data when
+// the drag did carry a file (seen with XTest-driven drags), so the file seen
+// on the way stands in for it.
+class DropWatch {
+public:
+    // A drag entered or moved: true when the window takes it (files).
+    bool moved(const QMimeData& data);
+    // The drop: its own data, else what the drag carried on the way.
+    DroppedFile dropped(const QMimeData& data);
+
+private:
+    DroppedFile seen_;
+};
+
 } // namespace ui

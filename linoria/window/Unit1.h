@@ -8,6 +8,7 @@
 #include "LanguageFile.h"
 
 #include "Dialogs.h"
+#include "Drop.h"
 #include "ImageWidget.h"
 #include "RecentFiles.h"
 
@@ -225,6 +226,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    ui::DropWatch Drops; // the drag over the window, for its drop
 
 private:
     void CreateControls();

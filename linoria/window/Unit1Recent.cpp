@@ -106,18 +106,18 @@ void TForm1::ClearRecentClick() {
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     // Any drop of files is taken, so that a refused one can say why.
-    if (ui::droppedFile(*event->mimeData()).kind != ui::DroppedFile::Kind::None)
+    if (Drops.moved(*event->mimeData()))
         event->acceptProposedAction();
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
     // Every move is answered anew, whichever control is under the pointer.
-    if (ui::droppedFile(*event->mimeData()).kind != ui::DroppedFile::Kind::None)
+    if (Drops.moved(*event->mimeData()))
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const ui::DroppedFile dropped = ui::droppedFile(*event->mimeData());
+    const ui::DroppedFile dropped = Drops.dropped(*event->mimeData());
     if (dropped.kind == ui::DroppedFile::Kind::None)
         return;
     event->acceptProposedAction();

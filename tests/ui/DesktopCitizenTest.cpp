@@ -167,3 +167,31 @@ TEST(BoxButtons, FollowTheLanguageOfQtsTexts) {
 }
 
 } // namespace
+
+namespace {
+
+// A drop whose data arrives empty opens what the drag carried on its way.
+TEST(Drop, TheDropTakesWhatTheDragCarried) {
+    TempFolder folder;
+    folder.write("a.lnr", "0\r\n");
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(folder.path("a.lnr"))});
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(folder.path("a.lnr")), QUrl::fromLocalFile(folder.path())});
+    const QMimeData empty;
+    using Kind = ui::DroppedFile::Kind;
+
+    ui::DropWatch watch;
+    EXPECT_TRUE(watch.moved(file));
+    const ui::DroppedFile dropped = watch.dropped(empty);
+    EXPECT_EQ(dropped.kind, Kind::One);
+    EXPECT_EQ(dropped.path, folder.path("a.lnr"));
+    EXPECT_EQ(watch.dropped(empty).kind, Kind::None) << "one drop per drag";
+
+    EXPECT_TRUE(watch.moved(two));
+    EXPECT_EQ(watch.dropped(empty).kind, Kind::Refused);
+    EXPECT_FALSE(watch.moved(empty));
+    EXPECT_EQ(watch.dropped(file).kind, Kind::One) << "the drop's own data first";
+}
+
+} // namespace

@@ -28,6 +28,7 @@
 
 #include "Canvas.h"
 #include "Dialogs.h"
+#include "Drop.h"
 #include "IterationEdit.h"
 #include "Palette.h"
 #include "Real48.h"
@@ -390,6 +391,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    ui::DropWatch Drops; // the drag over the window, for its drop
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
