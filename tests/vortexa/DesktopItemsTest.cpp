@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,18 @@ TEST_F(DesktopItems, CopyPutsThePictureAndTheViewsLines) {
     EXPECT_EQ(png.pixel(0, 0), qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)));
     EXPECT_EQ(data->text().toStdString(), vortexa::writeParamFile(form->ViewParams()));
     EXPECT_EQ(form->Koprovatobrzek1->shortcut(), QKeySequence(QKeySequence::Copy));
+}
+
+TEST_F(DesktopItems, CtrlCInAnEditBoxCopiesItsText) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Edit5->setFocus();
+    form->Edit5->selectAll();
+    QTest::keyClick(form->Edit5, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), form->Edit5->text());
+    form->SpinEdit1->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("image/png")) << "the picture";
 }
 
 TEST_F(DesktopItems, PrintRendersForThePageInTheBackground) {
