@@ -103,6 +103,10 @@ TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
     end_ = z == std::string::npos ? data_.size() : z;
 }
 
+std::string readFileBytes(const std::string& path) {
+    return readWholeFile(path);
+}
+
 TextReader TextReader::open(const std::string& path) {
     return TextReader(readWholeFile(path));
 }

@@ -54,6 +54,10 @@ private:
     std::size_t end_ = 0; // first Ctrl-Z or size
 };
 
+// The whole file's bytes, as they are (no Ctrl-Z rule). Throws InOutError
+// as TextReader::open does.
+std::string readFileBytes(const std::string& path);
+
 // Parses a whole-number token as the run-time does; false when invalid.
 bool parseInteger32(std::string_view token, std::int32_t& out);
 

@@ -46,7 +46,8 @@ check() { # check <description> <command...>
 for n in $(seq 90 140); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
 done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# -noreset: a program started after another one ended finds the server up.
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
 
 # Ends every job of this script that still runs (the programs, the X
 # server).
@@ -194,6 +195,48 @@ shows() { # shows <window> <picture.bmp> <shot-name>
   find_picture "$@" >/dev/null
 }
 
+# Drags files from the helper's small window (top left of the screen) onto a
+# point of a window with the real pointer, so that the program gets an XDND
+# drop as from a file manager.
+drop_files() { # drop_files <window> <x> <y> <file...>
+  local w=$1 x=$2 y=$3 i X Y WIDTH HEIGHT SCREEN WINDOW
+  shift 3
+  "$helper" drag "$@" >"$out/drag.log" 2>&1 &
+  local source=$!
+  wait_window "$source" "" 10 >/dev/null || return 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove 30 30
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.5
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((30 + (X + x - 30) * i / 8)) $((30 + (Y + y - 30) * i / 8))
+    sleep 0.15
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  wait_exit "$source" 10 && grep -q copied "$out/drag.log"
+}
+
+# The newest PDF file in the home folder (Qt's print dialog offers one there).
+wait_pdf() { # wait_pdf <seconds>
+  local deadline=$((SECONDS + $1)) file
+  while [ $SECONDS -lt $deadline ]; do
+    file=$(ls -t "$HOME"/*.pdf 2>/dev/null | head -1)
+    [ -n "$file" ] && [ -s "$file" ] && sleep 0.5 && echo "$file" && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
+pdf_pages() { # pdf_pages <file>: the number of pages
+  python3 -c '
+import re, sys
+data = open(sys.argv[1], "rb").read()
+print(len(re.findall(rb"/Type\s*/Page[^s]", data)))
+' "$1"
+}
+
 line_of() { # line_of <file> <n>: line n without its CR
   sed -n "${2}p" "$1" | tr -d '\r'
 }
@@ -301,9 +344,64 @@ sys.exit(not (data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:
   fi
   keys "$main" alt+t b p
 
+  # A parameter file dragged from a file manager and dropped on the window
+  # opens as Open opens it: saved again, it is the same file.
+  if drop_files "$main" $((ix + 100)) $((iy + 100)) "$work/zoomed.vtx"; then
+    pass "a file dragged onto Vortexa is dropped"
+    rm -f "$work/view.vtx"
+    keys "$main" ctrl+s
+    check "the dropped parameter file is the view" \
+      eval 'wait_file "$work/view.vtx" && cmp -s "$work/view.vtx" "$work/zoomed.vtx"'
+  else
+    fail "a file dragged onto Vortexa is dropped"
+  fi
+
+  # Ctrl+P: Qt's print dialog prints to a PDF file in the home folder; the
+  # picture is rendered in the background first.
+  rm -f "$HOME"/*.pdf
+  keys "$main" ctrl+p
+  local dialog pdf
+  if dialog=$(wait_window "$pid" "$main" 10); then
+    shot "$dialog" vortexa-8-print-dialog >/dev/null
+    focus "$dialog"
+    xdotool key --clearmodifiers Return
+    if pdf=$(wait_pdf 60); then
+      check "Vortexa prints one page to a PDF file" test "$(pdf_pages "$pdf")" = 1
+    else
+      fail "Vortexa prints to a PDF file"
+    fi
+  else
+    fail "Vortexa shows the print dialog"
+  fi
+
+  # A language file whose caption is empty leaves the title bar empty, not
+  # the caption of the file before.
+  check "an empty window title stays empty on X11" test "$("$helper" title)" = "[]"
+  local lib=$out/prefix/lib/vortexa
+  printf '0\r\nBad\r\n' >"$lib/bad.lng"
+  printf '0\r\n' >"$lib/void.lng"
+  awk 'BEGIN {ORS = "\r\n"} {sub(/\r$/, "")}
+       /^#NoLanguage$/ && n < 2 {n++; print (n == 1 ? "&Bad" : "&Void"); getline; print (n == 1 ? "\\bad.lng" : "\\void.lng"); next}
+       {print}' "$lib/Vortexa.ini" >"$lib/Vortexa.ini.new" && mv "$lib/Vortexa.ini.new" "$lib/Vortexa.ini"
+  local box
+  keys "$main" alt+s k
+  if box=$(wait_window "$pid" "$main" 10); then
+    focus "$box"
+    xdotool key --clearmodifiers Return
+  fi
+  wait_exit "$pid"
+  "$out/prefix/bin/vortexa" >>"$out/vortexa.log" 2>&1 &
+  pid=$!
+  main=$(wait_window "$pid" "" 30) || { fail "Vortexa starts again"; return; }
+  keys "$main" alt+t j b
+  check "a language file sets the caption" test "$(xdotool getwindowname "$main")" = Bad
+  keys "$main" alt+t j v
+  check "a language file with an empty caption leaves the title bar empty" \
+    test -z "$(xdotool getwindowname "$main")"
+  shot "$main" vortexa-9-empty-title >/dev/null
+
   # Konec asks before closing; Enter answers Yes.
   keys "$main" alt+s k
-  local box
   if box=$(wait_window "$pid" "$main" 10); then
     shot "$box" vortexa-6-close-question >/dev/null
     focus "$box"
@@ -400,6 +498,35 @@ linoria_run() {
   check "Ctrl+Z takes the line back and Ctrl+Y makes it again" \
     eval 'wait_file "$work/redone.lnr" && cmp -s "$work/undone.lnr" "$work/empty.lnr" &&
       cmp -s "$work/redone.lnr" "$work/line.lnr"'
+
+  # A project file dropped on the window opens as "Otevřít" opens it.
+  keys "$main" alt+n
+  if drop_files "$main" "$(cx 100)" "$(cy 100)" "$work/drawing.lnr"; then
+    pass "a file dragged onto Linoria is dropped"
+    keys "$main" alt+u
+    answer_dialog "$pid" "$main" "$work/dropped.lnr" linoria-drop-save-dialog
+    check "the dropped project is the drawing" \
+      eval 'wait_file "$work/dropped.lnr" && cmp -s "$work/dropped.lnr" "$work/drawing.lnr"'
+  else
+    fail "a file dragged onto Linoria is dropped"
+  fi
+
+  # Ctrl+P: Qt's print dialog prints the drawing to a PDF file.
+  rm -f "$HOME"/*.pdf
+  keys "$main" ctrl+p
+  local dialog pdf
+  if dialog=$(wait_window "$pid" "$main" 10); then
+    shot "$dialog" linoria-print-dialog >/dev/null
+    focus "$dialog"
+    xdotool key --clearmodifiers Return
+    if pdf=$(wait_pdf 20); then
+      check "Linoria prints one page to a PDF file" test "$(pdf_pages "$pdf")" = 1
+    else
+      fail "Linoria prints to a PDF file"
+    fi
+  else
+    fail "Linoria shows the print dialog"
+  fi
 
   # The English flag switches the texts, the window caption among them.
   local english

@@ -5,9 +5,10 @@ set -euo pipefail
 
 # qt6-translations-l10n: Qt's own texts in Czech (window tests); qt6-svg-dev:
 # Linoria's SVG export; appstream and shared-mime-info: the install test
-# validates the metainfo and builds the MIME database.
+# validates the metainfo and builds the MIME database; libxcb1-dev: an empty
+# title stays empty on X11.
 packages=(cmake g++ ninja-build qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-  libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev libmpfr-dev libgmp-dev ccache parallel appstream shared-mime-info "$@")
+  libxcb1-dev libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev libmpfr-dev libgmp-dev ccache parallel appstream shared-mime-info "$@")
 
 missing=()
 for p in "${packages[@]}"; do

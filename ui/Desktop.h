@@ -11,8 +11,10 @@ namespace ui {
 // Replaces the translation of Qt's own texts by Qt's shipped one
 // ("qtbase_*.qm" in Qt's translations folder) for a locale such as "cs_CZ",
 // "cs" or "en_GB". A locale Qt ships no translation for, or an empty one,
-// leaves Qt's built-in English texts. The programs' own boxes keep their
-// fixed texts either way. True when a translation was installed.
+// leaves Qt's built-in English texts. The buttons of the programs' boxes are
+// Qt's standard buttons and follow it ("&Ano" / "&Ne" in Czech); the boxes'
+// titles and messages are the programs' own. True when a translation was
+// installed.
 bool setQtTextsLocale(const QString& locale);
 // The locale last given to setQtTextsLocale; empty until then.
 QString qtTextsLocale();

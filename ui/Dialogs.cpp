@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QUrl>
 
 #include <algorithm>
@@ -45,8 +47,21 @@ void runModal(QDialog& window) {
     window.exec();
 }
 
+bool runPrintDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void runPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* pages) { paint(*pages); });
+    dialog.exec();
+}
+
 DialogBackend& backend() {
-    static DialogBackend current{showBox, showFileDialog, openWithDesktop, runModal};
+    static DialogBackend current{showBox,  showFileDialog, openWithDesktop,
+                                 runModal, runPrintDialog, runPreview};
     return current;
 }
 
@@ -73,16 +88,14 @@ std::unique_ptr<QMessageBox> createMessageBox(QWidget* parent, const BoxRequest&
     box->setTextFormat(Qt::PlainText);
     if (request.kind == BoxKind::Confirm) {
         box->setIcon(QMessageBox::Question);
+        // Qt's texts of its standard buttons, which follow setQtTextsLocale.
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box->button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
-        box->button(QMessageBox::No)->setText(QStringLiteral("&No"));
         box->setDefaultButton(QMessageBox::Yes);
         // Escape and the close box answer No.
         box->setEscapeButton(QMessageBox::No);
     } else {
         box->setIcon(QMessageBox::Critical);
         box->setStandardButtons(QMessageBox::Ok);
-        box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box->setDefaultButton(QMessageBox::Ok);
         box->setEscapeButton(QMessageBox::Ok);
     }
@@ -143,6 +156,16 @@ void OpenLink(const QString& target) {
 
 void showModal(QDialog& window) {
     backend().modal(window);
+}
+
+bool askPrint(QWidget* parent, QPrinter& printer) {
+    return backend().print && backend().print(parent, printer);
+}
+
+void showPrintPreview(QWidget* parent, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paint) {
+    if (backend().preview)
+        backend().preview(parent, printer, paint);
 }
 
 bool FileDialog::Execute(QWidget* parent) {

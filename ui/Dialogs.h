@@ -15,6 +15,7 @@
 class QDialog;
 class QFileDialog;
 class QMessageBox;
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -66,6 +67,14 @@ struct DialogBackend {
     std::function<void(const QString& target)> openLink;
     // Shows a window of the program modally and returns when it is closed.
     std::function<void(QDialog& window)> modal = {};
+    // Qt's print dialog for a printer; true when confirmed, the printer then
+    // holds the user's choices (its output file among them).
+    std::function<bool(QWidget* parent, QPrinter& printer)> print = {};
+    // Qt's print preview: paint draws every page on the printer it is given;
+    // the preview's own button prints them.
+    std::function<void(QWidget* parent, QPrinter& printer,
+                       const std::function<void(QPrinter&)>& paint)>
+        preview = {};
 };
 
 // Installs a backend (tests); returns the previous one.
@@ -79,8 +88,9 @@ std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileRequest
 
 // The platform's error box: title "Error", error icon, "OK".
 void showError(QWidget* parent, const QString& text);
-// The platform's confirmation box: title "Confirm", question icon, "&Yes" and
-// "&No". True only for Yes.
+// The platform's confirmation box: title "Confirm", question icon, Yes and No
+// in the language of Qt's own texts (setQtTextsLocale: "&Ano" and "&Ne" in
+// Czech, "&Yes" and "&No" untranslated). True only for Yes.
 bool askYesNo(QWidget* parent, const QString& text);
 // The box for unhandled errors: the application title as title, error icon,
 // "OK", the message with a full stop added (core::displayText).
@@ -91,6 +101,11 @@ void OpenLink(const QString& target);
 // Shows one of the programs' own windows modally (the default: exec()); the
 // caller has placed it and given it its focus.
 void showModal(QDialog& window);
+// The print dialog; true when the user confirmed it.
+bool askPrint(QWidget* parent, QPrinter& printer);
+// The print preview of what paint draws.
+void showPrintPreview(QWidget* parent, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paint);
 
 // An open or save dialog component that remembers the name last chosen and
 // offers it next time, adds the default extension (a name whose last part

@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "NumberText.h"
+#include "TitleBar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +49,8 @@ void setApplicationTitle(const QString& value) {
     // Not the display name: on X11 and Wayland Qt appends that to every
     // window title, which would change the programs' captions and box titles.
     QCoreApplication::setApplicationName(value);
+    // An empty caption would otherwise show the name just set, or a stale one.
+    keepEmptyTitlesEmpty();
 }
 
 QString currentDirectory() {

@@ -43,6 +43,9 @@ void setTextPart(const TextTarget& target, const QString& text) {
         widget->setToolTip(text);
         widget->setAccessibleName(text);
         break;
+    case TextPart::Description:
+        widget->setAccessibleDescription(text);
+        break;
     case TextPart::Message:
         static_cast<QLabel*>(target.control)->setText(text);
         break;

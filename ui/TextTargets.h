@@ -17,6 +17,7 @@ enum class TextPart {
     Name,        // what a screen reader calls a control that shows no text
     HintAndName, // a picture button's hint, also its name for screen readers
     Message,     // a hidden message label's text, its size left as it is
+    Description, // what a screen reader adds about a control (its keys, its menu)
 };
 
 struct TextTarget {

@@ -26,7 +26,9 @@ constexpr int ToleranceDownNameId = 41;
 constexpr int SnapToPointsId = 42;
 // The question at start whether to restore a drawing a crash left unsaved.
 constexpr int RestoreQuestionId = 43;
-constexpr int LastTextId = 43;
+// 44 to 53: the context menus of "Otevřít" and "Uložit", their status
+// texts and the two buttons' descriptions for screen readers.
+constexpr int LastTextId = 53;
 constexpr int MessageId = 1000;
 // The window keeps this many messages; ID-1000 pairs beyond them are ignored.
 constexpr int MessageCapacity = 200;

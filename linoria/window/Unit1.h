@@ -8,7 +8,9 @@
 #include "LanguageFile.h"
 
 #include "Dialogs.h"
+#include "Drop.h"
 #include "ImageWidget.h"
+#include "RecentFiles.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,7 +21,12 @@
 #include <string>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
+class QMenu;
+class QPrinter;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -104,6 +111,22 @@ public:
     ImageControl* Image1; // flag: Czech, shown while English is in use
     ImageControl* Image2; // flag: English, shown while Czech is in use
 
+    // Beyond the design: no menu bar, so the commands sit in the context
+    // menus of the buttons they belong to, and have keys (text ID).
+    QMenu* Button5Menu;         // "Otevřít"'s context menu: the recent files &1..&8, Clear list
+    QAction* ClearRecentItem;   // (44) Clear list
+    QLabel* RecentGoneText;     // (45) status: a listed file has gone, before its path
+    QMenu* Button6Menu;         // "Uložit"'s context menu: export, copy, print
+    QAction* CopyItem;          // (46) Copy picture (Ctrl+C): PNG as shown and SVG
+    QAction* PrintItem;         // (47) Print... (Ctrl+P): fitted to the page, centred
+    QAction* PrintTrueSizeItem; // (48) Print at true size...: one canvas pixel a point
+    QAction* PreviewItem;       // (49) Print preview...
+    QAction* ExportItem;        // (50) Export...: the save dialog
+    QLabel* DropRefusedText;    // (51) status: several files or a folder dropped
+    // The project files opened or saved last, in the user's settings.
+    ui::RecentFiles Recent{QStringLiteral("Linoria"), QStringLiteral("Linoria"),
+                           QStringLiteral("recent")};
+
     // The process's current directory when the window was created; the
     // language files, "info.txt" and "help.txt" are read from here.
     QString StartupDirectory;
@@ -178,6 +201,21 @@ public:
     // for restoring; yes opens it unsaved, no discards it.
     void OfferRecovery();
 
+    // Recent files, drops, clipboard and printing (Unit1Recent.cpp,
+    // Unit1Print.cpp).
+    // A listed file is opened as Open opens it, or dropped from the list with
+    // a word in the status panel when it has gone.
+    void OpenRecentFile(const QString& FileName);
+    void ClearRecentClick();
+    // A project opened or saved goes first in the recent list.
+    void RememberFile(const QString& FileName);
+    void CopyPicture();               // key Ctrl+C
+    void PrintDrawing(bool TrueSize); // key Ctrl+P: fitted to the page
+    void PreviewDrawing();            // the print preview, fitted
+    // The drawing on a printer's pages: fitted to the printable area (or at
+    // one canvas pixel a point) and centred on it.
+    void PaintPages(QPrinter& printer, bool TrueSize) const;
+
     // The editing keys (Unit1Edit.cpp), on the whole window.
     void EditUndo();   // key Ctrl+Z: cancels a gesture, else takes back a change
     void EditRedo();   // keys Ctrl+Y, Ctrl+Shift+Z: makes a change taken back again
@@ -214,6 +252,11 @@ public:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A project file dropped on the window opens as Open opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    ui::DropWatch Drops; // the drag over the window, for its drop
 
 private:
     void CreateControls();
@@ -223,6 +266,11 @@ private:
     void CreateEditKeys();
     // The snapping item, its key and the marker, with the remembered state.
     void CreateSnapping();
+
+    // The context menus of "Otevřít" and "Uložit", their keys, and drops.
+    void CreateDesktop();
+    void FillRecentMenu();
+    void ShowStatusText(const QString& text);
     // Sets the captions and hints a language file gives, and its messages.
     void ApplyLanguage(const LanguageTexts& texts);
     // The window's caption: a text, then the maker's tag.

@@ -46,6 +46,7 @@ void TForm1::OpenProject(const QString& FileName) {
     DocumentName = FileName;
     DrawingChanged();
     RedrawAll();
+    RememberFile(FileName);
 }
 
 void TForm1::Button6Click() {
@@ -70,6 +71,7 @@ void TForm1::Button6Click() {
     if (format == SaveFormat::Project) {
         DocumentName = path;
         DrawingSettled();
+        RememberFile(path);
     }
 }
 

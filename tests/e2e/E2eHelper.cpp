@@ -4,11 +4,26 @@
 //       prints "x y" where the picture appears pixel for pixel in the
 //       screenshot; fails when it does not;
 //   e2e-helper same <a.bmp> <b.bmp>
-//       fails unless the two bitmaps hold the same pixels.
+//       fails unless the two bitmaps hold the same pixels;
+//   e2e-helper drag <file>...
+//       shows a small window at the screen's top left corner; a press on it
+//       drags the files (a real XDND drag, driven by the pointer), and the
+//       helper ends when the drag does, printing the action taken;
+//   e2e-helper title
+//       shows a window with an empty title after the application's name was
+//       a caption, and prints the name the window manager sees.
 
 #include "Bmp.h"
+#include "Platform.h"
+#include "TitleBar.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QImage>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
 
 #include <cstdio>
 #include <exception>
@@ -73,6 +88,54 @@ int same(const std::string& a, const std::string& b) {
     return 1;
 }
 
+class DragSource : public QWidget {
+public:
+    explicit DragSource(QList<QUrl> urls) : urls_(std::move(urls)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setUrls(urls_);
+        drag->setMimeData(data);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction);
+        std::printf("%s\n", action == Qt::CopyAction ? "copied" : "ignored");
+        QApplication::quit();
+    }
+
+private:
+    QList<QUrl> urls_;
+};
+
+int dragFiles(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QList<QUrl> urls;
+    for (int i = 2; i < argc; ++i)
+        urls << QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i]));
+    DragSource source(urls);
+    source.setWindowTitle(QStringLiteral("e2e drag source"));
+    source.setGeometry(0, 0, 60, 60);
+    source.show();
+    return app.exec();
+}
+
+int emptyTitle(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    ui::setApplicationTitle(QStringLiteral("Bad"));
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Bad"));
+    window.show();
+    window.setWindowTitle(QString());
+    QApplication::processEvents();
+    const std::optional<QString> shown = ui::shownTitle(window);
+    if (!shown) {
+        std::fprintf(stderr, "no X11 window name\n");
+        return 1;
+    }
+    std::printf("[%s]\n", shown->toUtf8().constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -82,11 +145,17 @@ int main(int argc, char* argv[]) {
             return find(argv[2], argv[3]);
         if (command == "same" && argc == 4)
             return same(argv[2], argv[3]);
+        if (command == "drag" && argc >= 3)
+            return dragFiles(argc, argv);
+        if (command == "title" && argc == 2)
+            return emptyTitle(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", command.c_str(), error.what());
         return 1;
     }
     std::fprintf(stderr, "usage: e2e-helper find <screenshot.png> <picture.bmp|picture.png>\n"
-                         "       e2e-helper same <a.bmp> <b.bmp>\n");
+                         "       e2e-helper same <a.bmp> <b.bmp>\n"
+                         "       e2e-helper drag <file>...\n"
+                         "       e2e-helper title\n");
     return 2;
 }

@@ -20,6 +20,15 @@ ScriptedDialogs::ScriptedDialogs() {
         [this](QDialog& window) {
             if (modal)
                 modal(window);
+        },
+        [this](QWidget*, QPrinter& p) {
+            ++printDialogs;
+            return printer && printer(p);
+        },
+        [this](QWidget*, QPrinter& p, const std::function<void(QPrinter&)>& paint) {
+            ++previews;
+            if (printer && printer(p))
+                paint(p);
         }});
 }
 

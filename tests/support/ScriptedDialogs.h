@@ -10,6 +10,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
+
+class QPrinter;
 #include <vector>
 
 class ScriptedDialogs : public ::testing::Test {
@@ -31,6 +33,13 @@ protected:
     // Runs instead of every modal showing of a window (About, Info, Help);
     // unset, the window is shown and closed at once.
     std::function<void(QDialog& window)> modal;
+
+    // Answers every print dialog and preview (it may set the printer, such
+    // as a PDF file to write); unset, they are cancelled. A preview answered
+    // true paints its pages on the printer.
+    std::function<bool(QPrinter& printer)> printer;
+    int printDialogs = 0;
+    int previews = 0;
 
     std::vector<ui::BoxRequest> boxes;
     std::vector<ui::FileRequest> files;

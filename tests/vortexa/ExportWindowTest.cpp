@@ -305,7 +305,8 @@ TEST_F(ExportWindow, ClosingTheWindowStopsTheExport) {
 
 TEST_F(ExportWindow, TheTextsComeFromTheLanguageWithDefaults) {
     const QList<QAction*> items = form->Soubor1->actions();
-    ASSERT_EQ(items.size(), 7);
+    // The desktop's items (Copy picture, Print..., Open recent) follow Quit.
+    ASSERT_GE(items.size(), 7);
     EXPECT_EQ(items[3], form->UloitjakoBMP1);
     EXPECT_EQ(items[4], form->Exportovatobrzek1) << "after Save as BMP";
     EXPECT_TRUE(items[5]->isSeparator());

@@ -22,12 +22,17 @@
 //   Unit1Palette.cpp     the palette and the setting that keeps it
 //   Unit1Export.cpp      the picture exported at any size in the background
 //   Unit1View.cpp        About, link label, bar toggles
+//   Unit1Recent.cpp      the files opened last, and files dropped on the window
+//   Unit1Clipboard.cpp   the picture and its view copied to the clipboard
+//   Unit1Print.cpp       the picture printed at the printer's resolution
 
 #include "Canvas.h"
 #include "Dialogs.h"
+#include "Drop.h"
 #include "IterationEdit.h"
 #include "Palette.h"
 #include "Real48.h"
+#include "RecentFiles.h"
 #include "ViewHistory.h"
 #include "WheelZoom.h"
 
@@ -41,6 +46,9 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -200,6 +208,21 @@ public:
     QLabel* ExportBusyText;      // (60) status: an export runs, no second one
     QProgressBar* ExportGauge;   // on the status line beside ExportCancel: percent done
 
+    // ---- Desktop: made after the export, at the end of File (text ID) -------
+    QAction* Koprovatobrzek1;   // (74) File > Copy picture (Ctrl+C): PNG and the view's lines
+    QAction* Tisk1;             // (75) File > Print... (Ctrl+P): rendered for the page
+    QAction* Nhledtisku1;       // (79) File > Print preview...: the same, shown first
+    QMenu* Naposledyoteven1;    // (71) File > Open recent: &1..&8, newest first
+    QAction* Vymazatseznam1;    // (72) the recent list's last item: Clear list
+    QLabel* RecentGoneText;     // (73) status: a listed file has gone, before its path
+    QLabel* DropRefusedText;    // (76) status: several files or a folder dropped
+    QLabel* PrintCancelledText; // (77) status after a cancelled print
+    QLabel* PrintFailedText;    // (78) status after a failed print, before the reason
+    // The parameter files and pictures opened or saved last, in the user's
+    // settings (as the palette: ~/.config/Vortexa/Vortexa.conf).
+    ui::RecentFiles Recent{QStringLiteral("Vortexa"), QStringLiteral("Vortexa"),
+                           QStringLiteral("recent")};
+
     // ---- File dialogs (titles from the language file) ----------------------
     ui::FileDialog SaveDialog1{true};  // save a parameter file (*.vtx)
     ui::FileDialog OpenDialog1{false}; // open a parameter file (*.vtx)
@@ -258,14 +281,31 @@ public:
     void Uloitjako1Click();    // File > Save as...
     void UloitjakoBMP1Click(); // File > Save as BMP, SpeedButton3
     void Konec1Click();        // File > Quit, SpeedButton8
-    // Opens a parameter file as File > Open... does once the file is chosen.
+    // Opens a file that holds a view (ViewFile.h) as File > Open... does once
+    // the file is chosen; OpenViewFile also lists it among the recent files.
     void OpenParameterFile(const QString& FileName);
     // The file named on the command line, opened once the window is shown;
     // its errors show as Open's do.
     void OpenStartupFile(const QString& FileName);
 
     void Exportovatobrzek1Click(); // File > Export picture...
-    void ExportCancelClick();      // the Cancel button beside the export gauge
+    // Opens any file that holds a view (a parameter file, a PNG picture
+    // carrying one): the one way Open, the recent list, a drop and the
+    // command line open a file. Errors are thrown as Open's.
+    void OpenViewFile(const QString& FileName);
+    void Koprovatobrzek1Click(); // File > Copy picture
+    void Tisk1Click();           // File > Print...
+    void Nhledtisku1Click();     // File > Print preview...
+    // Renders the view for the printer's page in the background, then prints
+    // it, or shows it in the print preview.
+    void StartPrint(bool Preview);
+    // An entry of File > Open recent: opened, or dropped from the list with a
+    // word on the status line when the file has gone.
+    void OpenRecentFile(const QString& FileName);
+    void Vymazatseznam1Click(); // File > Open recent > Clear list
+    // A file opened or saved goes first in the recent list.
+    void RememberFile(const QString& FileName);
+    void ExportCancelClick(); // the Cancel button beside the export gauge
 
     // ---- Handlers: Settings menu --------------------------------------------
     void Pocitat1Click(); // Settings > Compute at once
@@ -354,6 +394,11 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A file dropped on the window opens as Open opens it (Unit1Recent.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    ui::DropWatch Drops; // the drag over the window, for its drop
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -386,6 +431,9 @@ private:
     void CreatePalettes();
     void CheckPalette();
     void CreateExport();
+    // Copy picture, Print... and Open recent, with drops on the window.
+    void CreateDesktop();
+    void FillRecentMenu();
     void ShowExportBar(bool shown);
     // The view the Compute command has just drawn goes into the history,
     // unless the history itself is redrawing one of its views.

@@ -9,6 +9,7 @@
 #include "Platform.h"
 #include "Render.h"
 #include "TextFile.h"
+#include "ViewFile.h"
 
 #include <QAction>
 #include <QLabel>
@@ -50,7 +51,7 @@ void TForm1::SetSetSelected(QRadioButton* button, bool on) {
 void TForm1::Otevt1Click() {
     if (!OpenDialog1.Execute(this))
         return;
-    OpenParameterFile(OpenDialog1.FileName);
+    OpenViewFile(OpenDialog1.FileName);
 }
 
 void TForm1::OpenStartupFile(const QString& FileName) {
@@ -60,7 +61,7 @@ void TForm1::OpenStartupFile(const QString& FileName) {
             return;
         // The next Open offers this file, as if it had been chosen there.
         OpenDialog1.FileName = FileName;
-        OpenParameterFile(FileName);
+        OpenViewFile(FileName);
     });
 }
 
@@ -72,8 +73,7 @@ void TForm1::OpenParameterFile(const QString& FileName) {
         ~ClearLoading() { flag = false; }
     } clearLoading{LoadingFile};
 
-    core::TextReader reader = core::TextReader::open(ui::localPath(FileName));
-    const FractalParams p = readParamFile(reader);
+    const FractalParams p = readViewFile(ui::localPath(FileName));
 
     SpinEdit1->setValue(p.iterations);
     SetBoxText(Edit5, text(p.juliaRe));
@@ -122,6 +122,7 @@ void TForm1::Uloit1Click() {
     }
     core::saveFileAtomically(ui::localPath(CurrentFileName), writeParamFile(ViewParams()));
     SetStatus(fileMessage(Label8, CurrentFileName, Label9));
+    RememberFile(CurrentFileName);
 }
 
 void TForm1::Uloitjako1Click() {
