@@ -305,8 +305,9 @@ class Soak:
 
     def allowed(self, path):
         """The scratch folder, the program's own output and sanitizer
-        reports; devices and anonymous memory files are no files."""
-        return (path.startswith(self.scratch + "/") or path in self.outputs
+        reports; devices, anonymous memory files and anonymous inodes
+        (which fatrace names "/") are no files."""
+        return (path.startswith(self.scratch + "/") or path in self.outputs or path == "/"
                 or path.startswith(self.sanitizer_logs + ".")
                 or path.startswith(("/dev/", "/memfd:", "/proc/")))
 
