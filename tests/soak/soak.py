@@ -172,7 +172,8 @@ class WriteWatch:
         if os.geteuid() == 0 and shutil.which("fatrace"):
             if os.path.exists(self.trace):
                 os.remove(self.trace)
-            self.tracer = subprocess.Popen(["fatrace", "--filter=W", "--output=" + self.trace])
+            self.tracer = subprocess.Popen(["fatrace", "--filter=W", "--output=" + self.trace],
+                                           stderr=open(self.trace + ".errors", "w"))
             time.sleep(0.5)  # its notifications are set up
             if self.tracer.poll() is not None:
                 print("soak: fatrace could not start; looking at file times instead")
@@ -279,7 +280,7 @@ class Soak:
                    ASAN_OPTIONS="%s:detect_leaks=1:log_path=%s" % (SANITIZER_OPTIONS,
                                                                     self.sanitizer_logs),
                    UBSAN_OPTIONS="%s:log_path=%s" % (SANITIZER_OPTIONS, self.sanitizer_logs),
-                   LSAN_OPTIONS="suppressions=%s" % os.path.join(
+                   LSAN_OPTIONS="print_suppressions=0:suppressions=%s" % os.path.join(
                        os.path.dirname(os.path.abspath(__file__)), "lsan-suppressions.txt"))
         self.starts += 1
         self.note("start %d" % self.starts)
@@ -325,6 +326,10 @@ class Soak:
         (the program's own Quit) starts it again."""
         reports = self.sanitizer_reports()
         if reports:
+            try:
+                self.process.wait(20)  # the report is complete once the program ends
+            except subprocess.TimeoutExpired:
+                pass
             raise Fault("sanitizer report: %s\n%s" % (reports[0], open(reports[0]).read()[:6000]))
         status = self.process.poll()
         if status is None:
