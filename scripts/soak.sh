@@ -33,8 +33,11 @@ cmake --build "$build" -j2 --target vortexa linoria || exit 1
 out=$root/build/soak
 rm -rf "$out"
 mkdir -p "$out"
-pids=()
+pids=() # the X servers
+runs=() # the drivers, which end their program when stopped
 cleanup() {
+  [ ${#runs[@]} -gt 0 ] && kill "${runs[@]}" 2>/dev/null
+  sleep 1
   [ ${#pids[@]} -gt 0 ] && kill "${pids[@]}" 2>/dev/null
   wait 2>/dev/null
 }
@@ -48,7 +51,6 @@ free_display() {
   done
   return 1
 }
-runs=()
 first=200
 for program in vortexa linoria; do
   n=$(free_display $first) || { echo "soak: no free display" >&2; exit 1; }

@@ -164,7 +164,7 @@ class WriteWatch:
     and start-up folder would most likely write, which other processes may
     change too."""
 
-    def __init__(self, out, fallback_places):
+    def __init__(self, out, program, fallback_places):
         self.trace = os.path.join(out, "writes.log")
         self.fallback_places = fallback_places
         self.started = time.time() - 1  # some file systems keep whole seconds
@@ -172,20 +172,26 @@ class WriteWatch:
         if os.geteuid() == 0 and shutil.which("fatrace"):
             if os.path.exists(self.trace):
                 os.remove(self.trace)
-            self.tracer = subprocess.Popen(["fatrace", "--filter=W", "--output=" + self.trace],
+            # Only the program's events: the rest of the machine writes a lot.
+            self.tracer = subprocess.Popen(["fatrace", "--filter=W", "--command=" + program[:15],
+                                            "--output=" + self.trace],
                                            stderr=open(self.trace + ".errors", "w"))
             time.sleep(0.5)  # its notifications are set up
             if self.tracer.poll() is not None:
                 print("soak: fatrace could not start; looking at file times instead")
                 self.tracer = None
 
+    def stop(self):
+        if self.tracer is not None and self.tracer.poll() is None:
+            self.tracer.send_signal(signal.SIGINT)
+            self.tracer.wait()
+
     def written(self, pids):
         """The files written by these processes, or since the start."""
         if self.tracer is None:
             return changed_since(self.started, self.fallback_places)
         time.sleep(0.5)
-        self.tracer.send_signal(signal.SIGINT)
-        self.tracer.wait()
+        self.stop()
         paths = []
         for line in open(self.trace, errors="replace"):
             head, _, path = line.partition(": ")
@@ -491,7 +497,7 @@ class Soak:
 
     def run(self):
         home = os.path.expanduser("~")
-        watch = WriteWatch(self.out, [os.path.join(home, ".config"),
+        watch = WriteWatch(self.out, self.program, [os.path.join(home, ".config"),
                                       os.path.join(home, ".local"),
                                       os.path.dirname(self.binary)])
         started = time.monotonic()
@@ -522,6 +528,7 @@ class Soak:
             if self.process and self.process.poll() is None:
                 self.process.kill()
                 self.process.wait()
+            watch.stop()
         elapsed = time.monotonic() - started
         print("soak %s: seed %d, %d actions in %.0f s (%.1f actions/s), %d start(s): %s" % (
             self.program, self.seed, self.actions, elapsed, self.actions / max(elapsed, 1e-9),
@@ -544,6 +551,8 @@ def main():
         sys.exit(__doc__)
     program, binary, data_dir, seconds, seed, out = sys.argv[1:]
     os.makedirs(out, exist_ok=True)
+    # Stopped from outside: end the program and the tracer on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     ok = Soak(program, binary, data_dir, float(seconds), int(seed), out).run()
     sys.exit(0 if ok else 1)
 
