@@ -16,7 +16,7 @@ name=$(dpkg-deb --field "$deb" Package)
 bash "$root/scripts/setup-deps.sh" xvfb xdotool x11-utils || exit 1
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-apt() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "$@" -y -qq >/dev/null 2>&1; }
+apt() { DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "$@" -y -qq >>"$out/apt.log" 2>&1; }
 
 out=$root/build/package-test
 rm -rf "$out"
