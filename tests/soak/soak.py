@@ -11,7 +11,7 @@ box or file dialog that opens answered at random (files typed from the
 scratch folder, broken ones among them, or Escape, Enter, Tab...).
 
 The run fails on a crash, a sanitizer report, a hang (a _NET_WM_PING that
-the window does not answer within 10 s) or a file changed outside the
+the window does not answer within 10 s, twice in a row) or a file changed outside the
 scratch folder (tracked with fatrace when run as root). A program that closes itself normally (its Quit command) is
 started again. Every action is logged with its number, so a failing run is
 retold by its seed and the log's tail.
@@ -495,6 +495,22 @@ class Soak:
             action()
         self.actions += 1
 
+    def responds(self):
+        """Pings the main window, else another; a ping that went unanswered
+        is sent once more to a window that shows now, since the first may
+        have gone away (the X server then answers with an error, not the
+        program)."""
+        for attempt in range(2):
+            windows = self.windows()
+            if self.process.poll() is not None or not windows:
+                return True  # ended or closing: check_process tells
+            if self.main not in windows:
+                self.main = windows[0]
+            if self.pinger.ping(self.main) is not None:
+                return True
+            self.note("ping %d unanswered" % self.main)
+        return False
+
     def run(self):
         home = os.path.expanduser("~")
         watch = WriteWatch(self.out, self.program, [os.path.join(home, ".config"),
@@ -507,14 +523,13 @@ class Soak:
             while time.monotonic() - started < self.seconds:
                 self.act()
                 self.check_process()
-                target = self.main if self.main in self.windows() else None
-                if target is not None and self.pinger.ping(target) is None:
+                if not self.responds():
                     self.check_process()
                     # SIGABRT makes AddressSanitizer print where the program is stuck.
                     self.process.send_signal(signal.SIGABRT)
                     time.sleep(3)
-                    raise Fault("hang: no answer to an X event within %d s\n%s" % (
-                        HANG_SECONDS, "\n".join(open(r).read()[:6000]
+                    raise Fault("hang: window %d answered no X event within %d s, twice\n%s" % (
+                        self.main, HANG_SECONDS, "\n".join(open(r).read()[:6000]
                                                 for r in self.sanitizer_reports())))
             self.stop()
             self.check_process_after_exit()
