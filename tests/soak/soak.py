@@ -8,7 +8,8 @@ clicks, drags and wheel turns over the picture or canvas, the shortcuts and
 other keys, menus walked with the keyboard, text typed into the focused box,
 the window resized to the screen and back, the language switched, and every
 box or file dialog that opens answered at random (files typed from the
-scratch folder, broken ones among them, or Escape, Enter, Tab...).
+scratch folder, broken ones among them, or Escape, Enter, a mnemonic, a
+close).
 
 The run fails on a crash, a sanitizer report, a hang (a _NET_WM_PING that
 the window does not answer within 10 s, twice in a row) or a file changed outside the
@@ -450,7 +451,8 @@ class Soak:
 
     def answer(self, box):
         """A box, dialog or menu of the program is open: answer it."""
-        name = self.rng.choice(["file", "file", "escape", "return", "tab", "letter", "close"])
+        # Never Tab or arrows: in a file dialog they reach other folders.
+        name = self.rng.choice(["file", "file", "escape", "return", "letter", "close"])
         xdo("windowfocus", box)
         if name == "close":
             self.note("close %d" % box)
@@ -471,9 +473,9 @@ class Soak:
             self.note("answer %d with %s" % (box, k))
             self.key(k)
         else:
-            k = {"escape": "Escape", "return": "Return", "tab": "Tab Return"}[name]
+            k = {"escape": "Escape", "return": "Return"}[name]
             self.note("answer %d with %s" % (box, k))
-            self.key(*k.split())
+            self.key(k)
 
     # -- the run
 
@@ -483,9 +485,11 @@ class Soak:
         if self.main not in windows and not others:
             time.sleep(0.2)  # closing, or the main window hidden for a moment
             return
-        # A modal box takes the input anyway; a window beside the main one
-        # (a help window) is answered or closed now and then.
-        if others and (self.main not in windows or self.rng.random() < 0.7):
+        # Every other window is answered first: keys meant for the main window
+        # would walk a file dialog out of the scratch folder (Tab to its list
+        # of places, Enter), where a save is the driver's doing, not the
+        # program's. A help window beside the main one is closed in time.
+        if others:
             self.answer(self.rng.choice(others))
         else:
             action = self.rng.choices(
