@@ -569,6 +569,7 @@ def main():
     if len(sys.argv) != 7:
         sys.exit(__doc__)
     program, binary, data_dir, seconds, seed, out = sys.argv[1:]
+    out = os.path.abspath(out)  # fatrace names files by absolute paths
     os.makedirs(out, exist_ok=True)
     # Stopped from outside: end the program and the tracer on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
