@@ -4,7 +4,7 @@
 # the caller's folder, a desktop entry whose Path= is the program's folder and
 # that opens the program's file type, that type known to the installed MIME
 # database, AppStream metainfo that appstreamcli accepts, and its icon in the
-# hicolor theme; the batch renderer on the PATH with its manual page.
+# hicolor theme; the batch renderer on the PATH; a manual page of each command.
 # Usage: cmake -DBUILD_DIR=... -DPREFIX=... -DSOURCE_DIR=... -P CheckInstall.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -110,15 +110,18 @@ execute_process(COMMAND test -x "${PREFIX}/bin/vortexa-render" RESULT_VARIABLE n
 if(notExecutable)
   fail("${PREFIX}/bin/vortexa-render is missing or not executable")
 endif()
-set(manual "${PREFIX}/share/man/man1/vortexa-render.1")
-if(NOT EXISTS "${manual}")
-  fail("${manual} is missing")
-else()
-  file(STRINGS "${manual}" title LIMIT_COUNT 1 REGEX "^\\.TH ")
-  if(NOT title MATCHES "^\\.TH VORTEXA-RENDER 1 ")
-    fail("${manual} is not the manual page of vortexa-render in section 1 (${title})")
+foreach(command vortexa linoria vortexa-render)
+  set(manual "${PREFIX}/share/man/man1/${command}.1")
+  string(TOUPPER "${command}" title)
+  if(NOT EXISTS "${manual}")
+    fail("${manual} is missing")
+  else()
+    file(STRINGS "${manual}" header LIMIT_COUNT 1 REGEX "^\\.TH ")
+    if(NOT header MATCHES "^\\.TH ${title} 1 ")
+      fail("${manual} is not the manual page of ${command} in section 1 (${header})")
+    endif()
   endif()
-endif()
+endforeach()
 
 # The metainfo agrees with the desktop entries and icons installed beside it.
 if(APPSTREAMCLI)

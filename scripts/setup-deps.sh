@@ -6,9 +6,15 @@ set -euo pipefail
 # qt6-translations-l10n: Qt's own texts in Czech (window tests); qt6-svg-dev:
 # Linoria's SVG export; appstream and shared-mime-info: the install test
 # validates the metainfo and builds the MIME database; libxcb1-dev: an empty
-# title stays empty on X11.
+# title stays empty on X11; libmpfr-dev and libgmp-dev: the deep-zoom engine;
+# dpkg-dev (its dpkg-shlibdeps and dpkg-buildflags), file and lintian: the
+# Debian package; xvfb, xdotool, x11-utils: the windows in a virtual X
+# server; python3, python3-xlib and fatrace: the soak test's driver and its
+# watch on writes.
 packages=(cmake g++ ninja-build qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-  libxcb1-dev libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev libmpfr-dev libgmp-dev ccache parallel appstream shared-mime-info "$@")
+  libxcb1-dev libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev libmpfr-dev libgmp-dev pkg-config
+  ccache parallel appstream shared-mime-info
+  dpkg-dev file lintian xvfb xdotool x11-utils python3 python3-xlib fatrace "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,9 +2,11 @@
 # Builds everything and runs every test:
 #   1. the unit and window tests (windows headless),
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the same tests built with ThreadSanitizer,
-#   4. the fuzz targets of every file reader, each for a bounded time,
-#   5. end-to-end runs of the installed programs in a virtual X server.
+#   3. both windows of that build under random input (soak),
+#   4. the same tests built with ThreadSanitizer,
+#   5. the fuzz targets of every file reader, each for a bounded time,
+#   6. end-to-end runs of the installed programs in a virtual X server,
+#   7. the Debian package: built, checked by lintian, installed, run, removed.
 # Usage: scripts/test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +27,9 @@ ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
 
+echo "== both windows of the sanitizer build under random input"
+bash scripts/soak.sh
+
 echo "== the tests under ThreadSanitizer"
 bash scripts/tsan.sh
 
@@ -33,3 +38,7 @@ bash scripts/fuzz.sh
 
 echo "== end-to-end runs in a virtual X server"
 bash scripts/e2e.sh
+
+echo "== the Debian package, installed and removed again"
+bash scripts/package.sh
+bash tests/package/install-remove.sh
