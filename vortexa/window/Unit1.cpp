@@ -62,6 +62,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     CreateWheel();
     CreatePalettes();
     CreateExport();
+    CreateDeep();
     SetLaterTextDefaults({});
     const QSize designSize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
     resize(designSize);
