@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
     // show their detail in a smooth palette.
     void SetUp() override {
         ShownWindow::SetUp();
-        form->BarvyClick(vortexa::Palette::Fire);
+        form->ChosenPalette = vortexa::Palette::Fire; // not stored: the user's setting stays
     }
 
     void turnWheel(int delta, int x, int y) {
@@ -50,6 +51,12 @@ protected:
                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(form->Image1, &e);
         QApplication::processEvents(); // the wheel's zero-delay timer
+    }
+
+    // Lets the window take the deep render's news until its picture is shown.
+    void settle() {
+        while (form->DeepBusy)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     // The boxes as the window writes a plane view.
@@ -156,6 +163,7 @@ TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
     ASSERT_FALSE(form->ShownDeepView());
     for (int step = 0; step < 14; ++step)
         turnWheel(120, w / 2, h / 2); // about the middle: the centre stays
+    settle();
     const std::optional<deep::DeepView> exact = form->ShownDeepView();
     ASSERT_TRUE(exact);
     EXPECT_LT(std::stod(exact->width), 1e-12);
@@ -171,6 +179,7 @@ TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
     form->Zpt1->trigger();
     form->Vped1->trigger();
     form->Vped1->trigger();
+    settle();
     ASSERT_TRUE(form->ShownDeepView());
     EXPECT_EQ(deep::writeDeepViewFile(*form->ShownDeepView()), deep::writeDeepViewFile(*exact));
     EXPECT_TRUE(form->Image1->picture() == deepest);
@@ -187,6 +196,7 @@ TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
 TEST_F(DeepWindow, ADeepViewSavesAndReopensExactly) {
     const deep::DeepView view = nearTip("8e-14", 4100);
     form->OpenParameterFile(deepFile("in.vtxd", view));
+    settle();
     ASSERT_TRUE(form->ShownDeepView());
     EXPECT_EQ(form->ShownDeepView()->re, view.re);
     EXPECT_EQ(form->ShownDeepView()->limit, 4100u);
@@ -195,6 +205,7 @@ TEST_F(DeepWindow, ADeepViewSavesAndReopensExactly) {
     EXPECT_GT(colours(opened), 12u);
 
     form->Zoom1->trigger();
+    settle();
     const deep::DeepView zoomed = *form->ShownDeepView();
     EXPECT_EQ(zoomed.width, "4e-14");
     const core::Bitmap zoomedPicture = form->Image1->picture();
@@ -211,8 +222,9 @@ TEST_F(DeepWindow, ADeepViewSavesAndReopensExactly) {
 
     stop();
     startShown();
-    form->BarvyClick(vortexa::Palette::Fire);
+    form->ChosenPalette = vortexa::Palette::Fire; // not stored: the user's setting stays
     form->OpenParameterFile(path("saved.vtxd"));
+    settle();
     EXPECT_TRUE(form->Image1->picture() == zoomedPicture);
 }
 
@@ -227,6 +239,7 @@ TEST_F(DeepWindow, APictureWithAViewOpensButIsNeverSavedOver) {
     const std::string png = startup.read("view.png");
 
     form->OpenParameterFile(path("view.png"));
+    settle();
     ASSERT_TRUE(form->ShownDeepView());
     EXPECT_EQ(form->ShownDeepView()->width, "1e-20");
     EXPECT_TRUE(form->Image1->picture() == renderedAlone(view));
@@ -242,6 +255,7 @@ TEST_F(DeepWindow, APictureWithAViewOpensButIsNeverSavedOver) {
 TEST_F(DeepWindow, TheDeepLimitCanBeFixedAndMadeAutomaticAgain) {
     EXPECT_EQ(form->Zobrazit->actions().back(), form->DeepLimit1);
     form->OpenParameterFile(deepFile("in.vtxd", nearTip("1e-15", 1500)));
+    settle();
     EXPECT_TRUE(status().contains("1500")) << status().toStdString();
     EXPECT_TRUE(form->SpinEdit1->toolTip().contains("1500"));
     auto answer = [this](int value) {
@@ -250,6 +264,7 @@ TEST_F(DeepWindow, TheDeepLimitCanBeFixedAndMadeAutomaticAgain) {
             window.accept();
         };
         form->DeepLimit1->trigger();
+        settle();
     };
     answer(777);
     EXPECT_EQ(form->ShownDeepView()->limit, 777u);
@@ -280,6 +295,40 @@ TEST_F(DeepWindow, TheExportOfADeepViewIsTheBatchRenderersFile) {
     options.output = path("alone.png").toStdString();
     vortexa::renderPicture(options, deep::deepPictureJob(view, picture), {});
     EXPECT_EQ(startup.read("export.png"), startup.read("alone.png"));
+}
+
+} // namespace
+
+namespace {
+
+// A deep picture is drawn on a worker: the window answers meanwhile, and a
+// new command, Esc or closing ends the render at once.
+TEST_F(DeepWindow, ANewCommandEscOrClosingCancelsTheDeepRender) {
+    // Far more work than a test waits for: only a cancel ends it in time.
+    const deep::DeepView heavy = nearTip("4e-14", deep::MaxDeepIterations);
+    const QString file = deepFile("heavy.vtxd", heavy);
+
+    form->OpenParameterFile(file);
+    EXPECT_TRUE(form->DeepBusy) << "the command returned with the render running";
+    form->SpeedButton5Click(); // the defaults: a new picture
+    EXPECT_FALSE(form->DeepBusy);
+    EXPECT_FALSE(form->ShownDeepView());
+    core::Bitmap defaults(form->ImageWidth, form->ImageHeight);
+    vortexa::renderMandelbrot(form->CurrentPlaneView(), form->MaxIterations, defaults, {},
+                              form->ChosenPalette);
+    QApplication::processEvents(); // news of the cancelled render change nothing
+    EXPECT_TRUE(form->Image1->picture() == defaults);
+
+    form->OpenParameterFile(file);
+    ASSERT_TRUE(form->DeepBusy);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->DeepBusy);
+
+    form->OpenParameterFile(file);
+    ASSERT_TRUE(form->DeepBusy);
+    answerYes = true; // the question before quitting
+    form->close();
+    EXPECT_FALSE(form->DeepBusy);
 }
 
 } // namespace

@@ -39,9 +39,12 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class QAction;
@@ -269,6 +272,26 @@ public:
     // automatic, growing with the depth.
     std::uint32_t FixedDeepLimit = 0;
     std::uint32_t DeepLimitInUse = 0; // of the last deep render
+    // The deep render runs on its worker, a quarter-size picture first; a
+    // new command, Esc or closing cancels it. News from a cancelled one are
+    // told apart by their generation.
+    std::thread DeepWorker;
+    std::shared_ptr<std::atomic<bool>> DeepCancel;
+    int DeepGeneration = 0;
+    bool DeepBusy = false;     // a deep render has not yet shown its picture
+    QString DeepCommandStatus; // what the command wrote on the status line
+    // Workers cancelled while still computing their reference orbit (which
+    // hears no cancel): they end on their own and are joined later; `done`
+    // says when.
+    struct RetiredWorker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<RetiredWorker> RetiredDeepWorkers;
+    std::shared_ptr<std::atomic<bool>> DeepDone;
+    // Cancels the deep render in progress; its news are dropped from now on.
+    // Waiting (the window closes) also joins every retired worker.
+    void StopDeepRender(bool wait = false);
 
     // ---- Handlers: the window -----------------------------------------------
     void FormCreate();
@@ -425,6 +448,9 @@ private:
     void RenderJulia();
     void RenderNewton();
     void RenderDeep(const deep::DeepView& view);
+    void ShowDeepProgress(int percent);
+    void ShowCoarseDeepPicture(const core::Bitmap& small);
+    void FinishDeepRender(const core::Bitmap& picture);
     void CreateDeep();
     void ShowProgress(int percent);
     void FinishRender();

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -77,6 +78,14 @@ std::uint32_t TForm1::DeepLimitFor(const deep::DeepView& view) const {
 }
 
 void TForm1::CreateDeep() {
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (DeepBusy) {
+            StopDeepRender();
+            SetStatus(QString());
+        }
+    });
     // Colours end the Settings menu; the View submenu's own items come first.
     Zobrazit->addSeparator();
     DeepLimit1 = Zobrazit->addAction(QString());
@@ -152,30 +161,122 @@ void TForm1::ShowExactView(const deep::DeepView& view) {
         DeepBoxTexts[i] = boxes[i]->text();
 }
 
-// The same job vortexa-render runs for the view at the window's size, painted
-// a band at a time so that the gauge moves.
+// The same job vortexa-render runs for the view at the window's size, on a
+// worker: a quarter-size picture first, enlarged, so that the next zoom can
+// be aimed, then the picture a band at a time so that the gauge moves.
 void TForm1::RenderDeep(const deep::DeepView& view) {
+    StopDeepRender();
     SetStatus(QString());
     ShowProgress(0);
+    DeepLimitInUse = view.limit;
+    DeepBusy = true;
+    DeepCommandStatus.clear();
+    const int generation = ++DeepGeneration;
+    DeepCancel = std::make_shared<std::atomic<bool>>(false);
+    DeepDone = std::make_shared<std::atomic<bool>>(false);
     deep::DeepPicture picture;
     picture.width = ImageWidth;
     picture.height = ImageHeight;
     picture.palette = ChosenPalette;
-    const PictureJob job = deep::deepPictureJob(view, picture);
-    const std::unique_ptr<BandPainter> painter = job.painter(std::nullopt);
-    const PixelSink sink{RenderBitmap.data(), RenderBitmap.width(), 0};
-    for (int row = 0; row < ImageHeight; row += DeepBand) {
-        painter->paintRows(row, std::min(ImageHeight, row + DeepBand), sink, {});
-        ShowProgress(std::min(ImageHeight, row + DeepBand) * 100 / ImageHeight);
-    }
-    DeepLimitInUse = view.limit;
+    picture.cancel = DeepCancel.get();
+    // The worker never touches the window: it posts its news, which a
+    // later generation ignores.
+    auto post = [this, generation](std::function<void()> news) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, news = std::move(news)] {
+                if (generation == DeepGeneration)
+                    ui::guarded(this, news);
+            },
+            Qt::QueuedConnection);
+    };
+    DeepWorker = std::thread([this, view, picture, post, cancel = DeepCancel, done = DeepDone] {
+        struct MarkDone {
+            std::atomic<bool>& done;
+            ~MarkDone() { done.store(true); }
+        } markDone{*done};
+        try {
+            deep::DeepPicture coarse = picture;
+            coarse.width = std::max(1, picture.width / 4);
+            coarse.height = std::max(1, picture.height / 4);
+            auto small = std::make_shared<core::Bitmap>(coarse.width, coarse.height);
+            deep::deepPictureJob(view, coarse)
+                .painter(std::nullopt)
+                ->paintRows(0, coarse.height, {small->data(), small->width(), 0}, {});
+            post([this, small] { ShowCoarseDeepPicture(*small); });
+            auto full = std::make_shared<core::Bitmap>(picture.width, picture.height);
+            const auto painter = deep::deepPictureJob(view, picture).painter(std::nullopt);
+            const PixelSink sink{full->data(), full->width(), 0};
+            for (int row = 0; row < picture.height; row += DeepBand) {
+                const int end = std::min(picture.height, row + DeepBand);
+                painter->paintRows(row, end, sink, {});
+                post([this, percent = end * 100 / picture.height] { ShowDeepProgress(percent); });
+            }
+            post([this, full] { FinishDeepRender(*full); });
+        } catch (const RenderCancelled&) {
+        } catch (const std::exception& e) {
+            post([this, text = std::string(e.what())] {
+                DeepBusy = false;
+                SetStatus(QString::fromStdString(text));
+            });
+        }
+    });
+}
+
+void TForm1::StopDeepRender(bool wait) {
+    if (DeepCancel)
+        DeepCancel->store(true);
+    ++DeepGeneration; // its news that wait in the queue are dropped
+    DeepBusy = false;
+    if (DeepWorker.joinable())
+        RetiredDeepWorkers.push_back({std::move(DeepWorker), DeepDone});
+    // A cancelled paint ends within a pixel; only an orbit being computed
+    // keeps its worker, which then goes on without the window waiting.
+    std::erase_if(RetiredDeepWorkers, [wait](RetiredWorker& r) {
+        if (!wait && !r.done->load())
+            return false;
+        r.thread.join();
+        return true;
+    });
+}
+
+// The status line's text from the command (a zoom's message) comes back
+// when the picture is done.
+void TForm1::ShowDeepProgress(int percent) {
+    if (DeepCommandStatus.isEmpty())
+        DeepCommandStatus = StatusBar1->text();
+    ShowProgress(percent);
+}
+
+void TForm1::ShowCoarseDeepPicture(const core::Bitmap& small) {
+    if (DeepCommandStatus.isEmpty())
+        DeepCommandStatus = StatusBar1->text();
+    if (RenderBitmap.width() != ImageWidth || RenderBitmap.height() != ImageHeight)
+        return;
+    for (int y = 0; y < ImageHeight; ++y)
+        for (int x = 0; x < ImageWidth; ++x)
+            RenderBitmap.setPixel(x, y,
+                                  small.pixel(std::min(small.width() - 1, x / 4),
+                                              std::min(small.height() - 1, y / 4)));
+    Image1->picture() = RenderBitmap;
+    Image1->refreshAll();
+}
+
+void TForm1::FinishDeepRender(const core::Bitmap& picture) {
+    DeepBusy = false;
+    if (picture.width() != RenderBitmap.width() || picture.height() != RenderBitmap.height())
+        return; // the window was resized meanwhile
+    RenderBitmap = picture;
     FinishRender();
-    // The status line says it until the command's own message replaces it;
-    // the iteration box's hint keeps it.
-    QString limit = DeepLimitText->text() + QStringLiteral(" %1").arg(view.limit);
+    // The status line says the limit until the next command's message; the
+    // iteration box's hint keeps it.
+    QString limit = DeepLimitText->text() + QStringLiteral(" %1").arg(DeepLimitInUse);
     if (FixedDeepLimit == 0)
         limit += QStringLiteral(" ") + DeepAutoText->text();
-    SetStatus(Label5->text() + QStringLiteral(" 100%  ") + limit);
+    const bool commandSaid =
+        !DeepCommandStatus.isEmpty() && !DeepCommandStatus.startsWith(Label5->text());
+    SetStatus((commandSaid ? DeepCommandStatus : Label5->text() + QStringLiteral(" 100%")) +
+              QStringLiteral("  ") + limit);
     SpinEdit1->setToolTip(limit);
 }
 

@@ -14,6 +14,7 @@
 namespace vortexa {
 
 void TForm1::SpeedButton4Click() {
+    StopDeepRender(); // a new picture replaces the one being drawn
     MaxIterations = SpinEdit1->takeLimit();
     // A bad box stops the command there; the fields read before it keep
     // their new values.
