@@ -2,7 +2,9 @@
 // The main window of Vortexa: every control, menu item and piece of state of
 // the explorer lives here. The window's fields and the texts of its edit boxes
 // are the document; the edit boxes are the authoritative copy of the view, and
-// the Compute command reads them back before every render.
+// the Compute command reads them back before every render. Past the deep
+// engine's take-over width the exact view (ExactView) is, and the boxes show
+// it rounded.
 //
 // Controls keep the names of the window's design (language files, tests and
 // the status hints address them by these names); each one's comment says what

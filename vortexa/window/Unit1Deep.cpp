@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -423,8 +424,9 @@ bool TForm1::OpenDeepViewFile(const QString& FileName) {
     // The file's limit draws it, as vortexa-render does, until changed.
     FixedDeepLimit = view->limit;
     SpinEdit1->setValue(int(std::min<std::uint32_t>(view->limit, 500)));
-    WriteNumber(Edit5, std::stod(view->juliaRe));
-    WriteNumber(Edit6, std::stod(view->juliaIm));
+    // Rounded to doubles (a constant below double's range reads as 0).
+    WriteNumber(Edit5, std::strtod(view->juliaRe.c_str(), nullptr));
+    WriteNumber(Edit6, std::strtod(view->juliaIm.c_str(), nullptr));
     const bool julia = view->set == deep::DeepSet::Julia;
     SetSetSelected(RadioButton1, !julia);
     SetSetSelected(RadioButton2, julia);
