@@ -342,6 +342,7 @@ sys.exit(not (data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:
   else
     fail "vortexa-render renders the saved view in the fire palette"
   fi
+  vortexa_deep_run "$pid" "$main" "$ix" "$iy"
   keys "$main" alt+t b p
 
   # A parameter file dragged from a file manager and dropped on the window
@@ -408,6 +409,49 @@ sys.exit(not (data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:
     xdotool key --clearmodifiers Return
   fi
   check "Vortexa closes after the closing question" wait_exit "$pid"
+}
+
+# Deep zoom: the wheel from the start view into the tip of the antenna (-2,
+# pixel 40, 192) down past 1e-20, in the fire palette; the picture there has
+# detail and is vortexa-render's of the deep view file saved from it, and a
+# fresh window opened with that file paints it again.
+vortexa_deep_run() { # vortexa_deep_run <pid> <main-window> <image-x> <image-y>
+  local pid=$1 main=$2 ix=$3 iy=$4
+  focus "$main"
+  xdotool mousemove --window "$main" $((ix + 40)) $((iy + 192))
+  sleep 0.3
+  xdotool click --repeat 72 --delay 120 4
+  sleep 2
+  keys "$main" alt+s a
+  answer_dialog "$pid" "$main" "$work/deep.vtxd" vortexa-8-deep-save-dialog
+  check "Vortexa saves the deep view" wait_file "$work/deep.vtxd"
+  local exponent
+  exponent=$(tr -d '\r' <"$work/deep.vtxd" | sed -n 's/^width=.*e-\([0-9]*\)$/\1/p')
+  check "the wheel went past 1e-20 (width 1e-${exponent:-?})" test "${exponent:-0}" -ge 20
+  if "$render" --palette fire --size 384x384 "$work/deep.vtxd" "$work/deep.bmp" >/dev/null 2>&1; then
+    # Near the antenna the picture is bands of the smooth palette and the
+    # line of the set: about a dozen colours, where a lost precision paints one.
+    check "the deep picture has detail" \
+      test "$(identify -format %k "$work/deep.bmp" 2>/dev/null || echo 0)" -gt 8
+    check "Vortexa paints the deep view as vortexa-render does" \
+      shows "$main" "$work/deep.bmp" vortexa-9-deep 60
+    "$out/prefix/bin/vortexa" "$work/deep.vtxd" >"$out/vortexa-deep.log" 2>&1 &
+    local again=$! window
+    if window=$(wait_window "$again" "" 30); then
+      check "a fresh window opens the deep view to the same picture" \
+        shows "$window" "$work/deep.bmp" vortexa-10-deep-reopened 60
+      keys "$window" alt+s k
+      local box
+      box=$(wait_window "$again" "$window" 10) && focus "$box" && xdotool key --clearmodifiers Return
+      wait_exit "$again" || kill "$again"
+    else
+      fail "Vortexa opens a deep view file named on its command line"
+      kill "$again" 2>/dev/null
+    fi
+  else
+    fail "vortexa-render renders the saved deep view"
+  fi
+  focus "$main"
 }
 
 # ---- Linoria ---------------------------------------------------------------------

@@ -19,6 +19,9 @@ struct ViewRecord {
     int iterations = 0;
     std::array<std::string, 9> boxes; // the texts of Edit1..Edit9
     int referenceWidth = 0, referenceHeight = 0;
+    // A view drawn by the deep engine: its exact form as a deep view file's
+    // text (the boxes hold it rounded); empty otherwise.
+    std::string deepView;
     bool operator==(const ViewRecord&) const = default;
 };
 

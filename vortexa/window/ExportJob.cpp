@@ -6,11 +6,19 @@
 
 namespace vortexa {
 
-ExportJob::ExportJob(BatchOptions options, std::string bytes, QObject* parent) : QObject(parent) {
+ExportJob::ExportJob(BatchOptions options, std::string bytes, QObject* parent)
+    : ExportJob(
+          std::move(options),
+          [bytes = std::move(bytes)](const BatchOptions& o, const std::function<void(int)>& p) {
+              renderParameterText(o, bytes, p);
+          },
+          parent) {}
+
+ExportJob::ExportJob(BatchOptions options, Render render, QObject* parent) : QObject(parent) {
     options.cancel = &cancel_;
-    thread_ = std::thread([this, options = std::move(options), bytes = std::move(bytes)] {
+    thread_ = std::thread([this, options = std::move(options), render = std::move(render)] {
         try {
-            renderParameterText(options, bytes, [this](int percent) { post(percent, {}, {}); });
+            render(options, [this](int percent) { post(percent, {}, {}); });
             post(100, Outcome::Done, {});
         } catch (const RenderCancelled&) {
             post(-1, Outcome::Cancelled, {});

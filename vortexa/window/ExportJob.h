@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ public:
     // Starts rendering `bytes`, a parameter file's lines, as
     // renderParameterText does; options.cancel is the job's own.
     ExportJob(BatchOptions options, std::string bytes, QObject* parent = nullptr);
+    // Runs `render` on the worker instead (a picture of another engine, such
+    // as a deep view's job through renderPicture), with the job's cancel.
+    using Render = std::function<void(const BatchOptions&, const std::function<void(int)>&)>;
+    ExportJob(BatchOptions options, Render render, QObject* parent = nullptr);
     ~ExportJob() override;
     ExportJob(const ExportJob&) = delete;
     ExportJob& operator=(const ExportJob&) = delete;

@@ -63,6 +63,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     CreatePalettes();
     CreateExport();
     CreateDesktop();
+    CreateDeep();
     SetLaterTextDefaults({});
     const QSize designSize(DesignClientWidth, DesignClientHeight + MainMenu1->sizeHint().height());
     resize(designSize);
@@ -75,6 +76,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 TForm1::~TForm1() {
     StopExport();
+    StopDeepRender(true);
     // The focus moves while the controls go away; this window no longer listens.
     disconnect(qApp, nullptr, this, nullptr);
 }
@@ -438,6 +440,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
     if (canClose) {
         // No render goes on writing for a window that is gone.
         StopExport();
+        StopDeepRender(true);
         e->accept();
     } else
         e->ignore();

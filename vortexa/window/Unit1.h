@@ -2,7 +2,9 @@
 // The main window of Vortexa: every control, menu item and piece of state of
 // the explorer lives here. The window's fields and the texts of its edit boxes
 // are the document; the edit boxes are the authoritative copy of the view, and
-// the Compute command reads them back before every render.
+// the Compute command reads them back before every render. Past the deep
+// engine's take-over width the exact view (ExactView) is, and the boxes show
+// it rounded.
 //
 // Controls keep the names of the window's design (language files, tests and
 // the status hints address them by these names); each one's comment says what
@@ -21,12 +23,14 @@
 //   Unit1Files.cpp       parameter files and bitmap export
 //   Unit1Palette.cpp     the palette and the setting that keeps it
 //   Unit1Export.cpp      the picture exported at any size in the background
+//   Unit1Deep.cpp        deep views: the exact view, its render, limit and files
 //   Unit1View.cpp        About, link label, bar toggles
 //   Unit1Recent.cpp      the files opened last, and files dropped on the window
 //   Unit1Clipboard.cpp   the picture and its view copied to the clipboard
 //   Unit1Print.cpp       the picture printed at the printer's resolution
 
 #include "Canvas.h"
+#include "DeepView.h"
 #include "Dialogs.h"
 #include "Drop.h"
 #include "IterationEdit.h"
@@ -42,7 +46,12 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class QAction;
@@ -72,6 +81,7 @@ namespace vortexa {
 struct PlaneView;
 struct NewtonView;
 struct FractalParams;
+struct BatchOptions;
 struct LanguageText;
 class ExportJob;
 class TForm2;
@@ -222,6 +232,14 @@ public:
     // settings (as the palette: ~/.config/Vortexa/Vortexa.conf).
     ui::RecentFiles Recent{QStringLiteral("Vortexa"), QStringLiteral("Vortexa"),
                            QStringLiteral("recent")};
+    // ---- Deep views (text ID 90 and up; Unit1Deep.cpp) -----------------------
+    QAction* DeepLimit1;     // (90) Settings > View > Deep view iterations...: fixed or automatic
+    QLabel* DeepLimitText;   // (91) status after a deep render, before the limit in use
+    QLabel* DeepAutoText;    // (92) after that limit when it is the automatic one
+    QLabel* DeepLimitPrompt; // (93) the deep limit dialog's prompt (0: automatic)
+    QLabel* DeepDigitsText;  // (94) status after a .vtx save of a deep view
+    QLabel* DeepFileType;    // (95) the file dialogs' name of *.vtxd
+    QLabel* PictureViewType; // (96) the open dialog's name of *.png with a view
 
     // ---- File dialogs (titles from the language file) ----------------------
     ui::FileDialog SaveDialog1{true};  // save a parameter file (*.vtx)
@@ -267,6 +285,37 @@ public:
     // The export running in the background (a child of the window); null
     // when none runs.
     ExportJob* Export = nullptr;
+    // The view in full precision beside the double fields. While the view is
+    // deep (DeepActive and the boxes still hold what it wrote), it is what
+    // the zoom commands move and the deep engine draws; otherwise the fields
+    // decide and it follows them at the next Compute.
+    deep::DeepView ExactView;
+    bool DeepActive = false;
+    std::array<QString, 6> DeepBoxTexts; // Edit1..Edit6 as the exact view left them
+    // The deep iteration limit the user fixed (or a deep file brought); 0:
+    // automatic, growing with the depth.
+    std::uint32_t FixedDeepLimit = 0;
+    std::uint32_t DeepLimitInUse = 0; // of the last deep render
+    // The deep render runs on its worker, a quarter-size picture first; a
+    // new command, Esc or closing cancels it. News from a cancelled one are
+    // told apart by their generation.
+    std::thread DeepWorker;
+    std::shared_ptr<std::atomic<bool>> DeepCancel;
+    int DeepGeneration = 0;
+    bool DeepBusy = false;     // a deep render has not yet shown its picture
+    QString DeepCommandStatus; // what the command wrote on the status line
+    // Workers cancelled while still computing their reference orbit (which
+    // hears no cancel): they end on their own and are joined later; `done`
+    // says when.
+    struct RetiredWorker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<RetiredWorker> RetiredDeepWorkers;
+    std::shared_ptr<std::atomic<bool>> DeepDone;
+    // Cancels the deep render in progress; its news are dropped from now on.
+    // Waiting (the window closes) also joins every retired worker.
+    void StopDeepRender(bool wait = false);
 
     // ---- Handlers: the window -----------------------------------------------
     void FormCreate();
@@ -288,6 +337,10 @@ public:
     // its errors show as Open's do.
     void OpenStartupFile(const QString& FileName);
 
+    // Opens a deep view file or a PNG with a view as Open does; a PNG never
+    // becomes the file Save writes.
+    // Returns false, reading nothing more, for any other file.
+    bool OpenDeepViewFile(const QString& FileName);
     void Exportovatobrzek1Click(); // File > Export picture...
     // Opens any file that holds a view (a parameter file, a PNG picture
     // carrying one): the one way Open, the recent list, a drop and the
@@ -324,6 +377,7 @@ public:
     // Settings > Colours > an item: the palette is kept for later runs and,
     // with Compute at once, the picture drawn again in it.
     void BarvyClick(Palette palette);
+    void DeepLimit1Click(); // Settings > View > Deep view iterations...
 
     // ---- Handlers: Commands menu --------------------------------------------
     void SpeedButton4Click(); // the Compute command: SpeedButton4
@@ -382,6 +436,27 @@ public:
     void SetStatus(const QString& text);
     // The view as Save writes it into a parameter file.
     FractalParams ViewParams() const;
+    // The exact view when the plane view is deep and drawn by the deep
+    // engine: the exact view while it holds, else the fields' view when it
+    // is below the take-over width; none otherwise (the fields decide).
+    std::optional<deep::DeepView> DeepViewToDraw();
+    // Moves the exact view when it is the one shown and writes the fields
+    // rounded from it; false (nothing done) while the fields decide.
+    bool MoveDeepView(const std::function<deep::DeepView(const deep::DeepView&)>& move);
+    // The exact view made the shown one, its rounded fields in the boxes.
+    void ShowExactView(const deep::DeepView& view);
+    // The exact view while it is the one shown; none while the fields decide.
+    std::optional<deep::DeepView> ShownDeepView() const;
+    // The export's render of a deep view: vortexa-render's job for it.
+    std::function<void(const BatchOptions&, const std::function<void(int)>&)>
+    DeepExport(const deep::DeepView& view) const;
+    // Offers the deep view type (and, opening, PNG pictures with a view) in
+    // the parameter file dialogs; a deep view saves as one by default.
+    void OfferDeepTypes();
+    // Saves the view as a deep view file when CurrentFileName names one.
+    bool SaveDeepViewFile();
+    // The limit a deep view is drawn with.
+    std::uint32_t DeepLimitFor(const deep::DeepView& view) const;
     // Cancels a running export and waits for its thread (the window closes).
     void StopExport();
     // Selects or clears a set's radio button as a parameter file or a
@@ -418,6 +493,11 @@ private:
     void RenderMandelbrot();
     void RenderJulia();
     void RenderNewton();
+    void RenderDeep(const deep::DeepView& view);
+    void ShowDeepProgress(int percent);
+    void ShowCoarseDeepPicture(const core::Bitmap& small);
+    void FinishDeepRender(const core::Bitmap& picture);
+    void CreateDeep();
     void ShowProgress(int percent);
     void FinishRender();
 

@@ -128,7 +128,10 @@ void TForm1::Exportovatobrzek1Click() {
     options.format = pictureFormatOf(options.output);
     if (!options.format)
         options.format = SaveDialog3.TypeIndex == 0 ? PictureFormat::Png : PictureFormat::Bmp;
-    Export = new ExportJob(options, writeParamFile(ViewParams()), this);
+    // A deep view goes through the job vortexa-render runs for it.
+    const std::optional<deep::DeepView> deepView = ShownDeepView();
+    Export = deepView ? new ExportJob(options, DeepExport(*deepView), this)
+                      : new ExportJob(options, writeParamFile(ViewParams()), this);
     connect(Export, &ExportJob::progressed, ExportGauge, &QProgressBar::setValue);
     connect(Export, &ExportJob::finished, this,
             [this, path = SaveDialog3.FileName](ExportJob::Outcome outcome, const QString& reason) {

@@ -49,6 +49,7 @@ void TForm1::SetSetSelected(QRadioButton* button, bool on) {
 }
 
 void TForm1::Otevt1Click() {
+    OfferDeepTypes();
     if (!OpenDialog1.Execute(this))
         return;
     OpenViewFile(OpenDialog1.FileName);
@@ -66,6 +67,8 @@ void TForm1::OpenStartupFile(const QString& FileName) {
 }
 
 void TForm1::OpenParameterFile(const QString& FileName) {
+    if (OpenDeepViewFile(FileName))
+        return;
     LoadingFile = true;
     // Cleared however the open ends, also when the file is refused.
     struct ClearLoading {
@@ -120,12 +123,17 @@ void TForm1::Uloit1Click() {
         Uloitjako1Click();
         return;
     }
+    if (SaveDeepViewFile())
+        return;
     core::saveFileAtomically(ui::localPath(CurrentFileName), writeParamFile(ViewParams()));
     SetStatus(fileMessage(Label8, CurrentFileName, Label9));
     RememberFile(CurrentFileName);
+    if (ShownDeepView())
+        SetStatus(StatusBar1->text() + QLatin1Char(' ') + DeepDigitsText->text());
 }
 
 void TForm1::Uloitjako1Click() {
+    OfferDeepTypes();
     if (!SaveDialog1.Execute(this))
         return;
     CurrentFileName = SaveDialog1.FileName;

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 
+#include "DeepViewFile.h"
 #include "Handler.h"
 #include "Language.h"
 
@@ -63,6 +64,8 @@ void TForm1::RecordView() {
         view.boxes[i] = boxes[i]->text().toStdString();
     view.referenceWidth = ReferenceWidth;
     view.referenceHeight = ReferenceHeight;
+    if (DeepActive)
+        view.deepView = deep::writeDeepViewFile(ExactView);
     History.record(view);
     EnableHistoryItems();
 }
@@ -97,6 +100,13 @@ void TForm1::ShowView(const ViewRecord& view) {
         SetBoxText(boxes[i], QString::fromStdString(view.boxes[i]));
     ReferenceWidth = view.referenceWidth;
     ReferenceHeight = view.referenceHeight;
+    // A deep view comes back exactly, not from its rounded boxes.
+    DeepActive = !view.deepView.empty();
+    if (DeepActive) {
+        ExactView = deep::readDeepViewFile(view.deepView);
+        for (std::size_t i = 0; i < DeepBoxTexts.size(); ++i)
+            DeepBoxTexts[i] = boxes[i]->text();
+    }
     const FlagScope restoring(RestoringView);
     SpeedButton4Click();
 }

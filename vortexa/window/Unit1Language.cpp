@@ -134,12 +134,39 @@ std::vector<LaterText> laterTexts(const TForm1& f) {
          f.Soubor1,
          file,
          {"N&áhled tisku...", "Print pre&view..."}},
+        {{90, f.DeepLimit1, TextPart::Caption},
+         f.Nastaven1,
+         settings,
+         {"&Iterace hlubokých pohledů...", "&Deep view iterations..."}},
+        {{91, f.DeepLimitText, TextPart::Message},
+         f.Nastaven1,
+         settings,
+         {"Iterací:", "Iterations:"}},
+        {{92, f.DeepAutoText, TextPart::Message},
+         f.Nastaven1,
+         settings,
+         {"(automaticky)", "(automatic)"}},
+        {{93, f.DeepLimitPrompt, TextPart::Message},
+         f.Nastaven1,
+         settings,
+         {"Iterace hlubokých pohledů (0 = automaticky podle hloubky):",
+          "Iterations of deep views (0 = automatic, by the depth):"}},
+        {{94, f.DeepDigitsText, TextPart::Message},
+         f.Soubor1,
+         file,
+         {"Soubor .vtx uchová jen 15 číslic pohledu.",
+          "A .vtx file keeps only 15 digits of the view."}},
+        {{95, f.DeepFileType, TextPart::Message}, f.Soubor1, file, {"Hluboký pohled", "Deep view"}},
+        {{96, f.PictureViewType, TextPart::Message},
+         f.Soubor1,
+         file,
+         {"Obrázek PNG s pohledem", "PNG picture with a view"}},
     };
 }
 
 // Sets the targets of the texts in file order, so the last text of an ID
-// wins; IDs that no target names (35, and every number outside 0 to 65 but
-// 70) change nothing.
+// wins; IDs that no target names (35, and every number outside 0 to 65 and
+// 90 to 96 but 70) change nothing.
 void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
     // Text IDs 1..52 but 35 and the part of the control each one sets; the
     // later ones are laterTexts'.

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 
+#include "DeepNavigation.h"
 #include "ImageWidget.h"
 #include "LinkLabel.h"
 #include "Navigation.h"
@@ -15,7 +16,10 @@ namespace vortexa {
 void TForm1::Zoom1Click() {
     const Frame frame = zoomInFrame(ImageWidth, ImageHeight);
     if (isPlaneSet(ChosenSet())) {
-        SetPlaneView(selectPlane(CurrentPlaneView(), frame, ImageWidth, ImageHeight));
+        if (!MoveDeepView([&](const deep::DeepView& v) {
+                return deep::deepSelect(v, frame, ImageWidth, ImageHeight);
+            }))
+            SetPlaneView(selectPlane(CurrentPlaneView(), frame, ImageWidth, ImageHeight));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label18->text());
@@ -30,7 +34,8 @@ void TForm1::Zoom1Click() {
 
 void TForm1::Zoom2Click() {
     if (isPlaneSet(ChosenSet())) {
-        SetPlaneView(zoomOutPlane(CurrentPlaneView(), AspectRatio.value()));
+        if (!MoveDeepView([](const deep::DeepView& v) { return deep::deepZoomOut(v); }))
+            SetPlaneView(zoomOutPlane(CurrentPlaneView(), AspectRatio.value()));
         if (Pocitat1->isChecked())
             SpeedButton4Click();
         SetStatus(Label19->text());
@@ -71,7 +76,9 @@ void TForm1::Image1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     const Frame frame{SelectionStart.x(), SelectionStart.y(), SelectionEnd.x(), SelectionEnd.y()};
     if (!frameApplies(frame))
         return; // the frame stays on the picture until the next render
-    if (isPlaneSet(ChosenSet()))
+    if (isPlaneSet(ChosenSet()) && !MoveDeepView([&](const deep::DeepView& v) {
+            return deep::deepSelect(v, frame, ImageWidth, ImageHeight);
+        }))
         SetPlaneView(selectPlane(CurrentPlaneView(), frame, ImageWidth, ImageHeight));
     if (ChosenSet() == SetKind::Newton)
         SetNewtonView(selectNewton(CurrentNewtonView(), frame, ImageWidth));

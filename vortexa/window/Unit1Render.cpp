@@ -14,6 +14,7 @@
 namespace vortexa {
 
 void TForm1::SpeedButton4Click() {
+    StopDeepRender(); // a new picture replaces the one being drawn
     MaxIterations = SpinEdit1->takeLimit();
     // A bad box stops the command there; the fields read before it keep
     // their new values.
@@ -21,6 +22,12 @@ void TForm1::SpeedButton4Click() {
     readComputeFields({text(Edit1), text(Edit3), text(Edit2), text(Edit4), text(Edit5), text(Edit6),
                        text(Edit7), text(Edit8), text(Edit9)},
                       {XFrom, YFrom, XTo, YTo, JuliaRe, JuliaIm, CentreX, CentreY, SizeConstant});
+    // Past the take-over width the exact view is drawn by the deep engine.
+    if (const std::optional<deep::DeepView> deepView = DeepViewToDraw()) {
+        RenderDeep(*deepView);
+        RecordView();
+        return;
+    }
     const std::optional<SetKind> set = ChosenSet();
     if (set == SetKind::Mandelbrot)
         RenderMandelbrot();

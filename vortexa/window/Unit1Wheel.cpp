@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 
+#include "DeepNavigation.h"
 #include "Handler.h"
 #include "ImageWidget.h"
 
@@ -71,7 +72,9 @@ void TForm1::ApplyWheelZoom() {
         return;
     const int x = WheelPoint.x();
     const int y = WheelPoint.y();
-    if (isPlaneSet(ChosenSet()))
+    if (isPlaneSet(ChosenSet()) && !MoveDeepView([&](const deep::DeepView& v) {
+            return deep::deepWheelZoom(v, steps, x, y, ImageWidth, ImageHeight);
+        }))
         SetPlaneView(wheelZoomPlane(CurrentPlaneView(), steps, x, y, ImageWidth, ImageHeight));
     if (ChosenSet() == SetKind::Newton)
         SetNewtonView(wheelZoomNewton(CurrentNewtonView(), steps, x, y, ImageWidth, ImageHeight));

@@ -1,5 +1,8 @@
 #include "DeepViewFile.h"
 
+#include "DeepBatch.h"
+
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -132,6 +135,38 @@ DeepView readDeepViewFile(std::string_view bytes) {
         throw;
     }
     return view;
+}
+
+std::optional<DeepView> readPngDeepView(std::istream& png) {
+    static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char head[8];
+    if (!png.read(reinterpret_cast<char*>(head), 8) || !std::equal(head, head + 8, Signature))
+        throw DeepViewError("not a PNG picture");
+    const std::string key = std::string(DeepViewTextKey) + '\0';
+    for (;;) {
+        if (!png.read(reinterpret_cast<char*>(head), 8)) {
+            if (png.gcount() == 0)
+                return std::nullopt;
+            throw DeepViewError("the PNG picture ends inside a chunk");
+        }
+        const std::uint32_t length = std::uint32_t(head[0]) << 24 | std::uint32_t(head[1]) << 16 |
+                                     std::uint32_t(head[2]) << 8 | head[3];
+        const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+        if (type == "IEND")
+            return std::nullopt;
+        if (type == "tEXt" && length >= key.size() && length <= MaxDeepViewFileBytes + key.size()) {
+            std::string data(length, '\0');
+            if (!png.read(data.data(), length))
+                throw DeepViewError("the PNG picture ends inside a chunk");
+            if (data.compare(0, key.size(), key) == 0)
+                return readDeepViewFile(std::string_view(data).substr(key.size()));
+            png.seekg(4, std::ios::cur); // its CRC
+        } else {
+            png.seekg(std::streamoff(length) + 4, std::ios::cur);
+        }
+        if (!png)
+            throw DeepViewError("the PNG picture ends inside a chunk");
+    }
 }
 
 } // namespace vortexa::deep

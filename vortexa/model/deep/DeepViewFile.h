@@ -7,6 +7,8 @@
 
 #include "DeepView.h"
 
+#include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,11 @@ std::string writeDeepViewFile(const DeepView& view);
 // throws DeepViewError "line N: ..." for the first fault, so nothing is ever
 // half applied.
 DeepView readDeepViewFile(std::string_view bytes);
+
+// The deep view a PNG keeps in its "Vortexa deep view" text (DeepBatch.h),
+// read chunk by chunk without reading the pixels; none when the PNG has no
+// such text. Throws DeepViewError for a stream that is no PNG or ends inside
+// a chunk, and readDeepViewFile's errors for a bad view.
+std::optional<DeepView> readPngDeepView(std::istream& png);
 
 } // namespace vortexa::deep
