@@ -61,12 +61,16 @@ foreach(program vortexa linoria)
     fail("${entry} is missing")
   else()
     file(STRINGS "${entry}" lines)
-    foreach(line "Path=${folder}" "Exec=${PREFIX}/bin/${program} %f" "Icon=${program}"
-                 "MimeType=${type};")
+    foreach(line "Path=${folder}" "Exec=${PREFIX}/bin/${program} %f" "Icon=${program}")
       if(NOT line IN_LIST lines)
         fail("${entry} lacks the line ${line}")
       endif()
     endforeach()
+    # The program's own type among the types it opens.
+    file(READ "${entry}" text)
+    if(NOT text MATCHES "\nMimeType=([^\n]*;)?${type};")
+      fail("${entry} does not open ${type}")
+    endif()
   endif()
 
   # The file type, as the MIME database built from the installed package

@@ -401,8 +401,9 @@ bool TForm1::OpenDeepViewFile(const QString& FileName) {
         in.clear();
         in.seekg(0);
         view = deep::readPngDeepView(in);
+        // A picture of a parameter file keeps that file's lines instead.
         if (!view)
-            throw std::runtime_error(path + ": the picture keeps no view");
+            return false;
     } else if (deep::DeepViewMagic.starts_with(start) && start.size() == sizeof head) {
         in.clear();
         in.seekg(0);
