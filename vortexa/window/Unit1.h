@@ -50,6 +50,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -313,6 +314,12 @@ public:
     };
     std::vector<RetiredWorker> RetiredDeepWorkers;
     std::shared_ptr<std::atomic<bool>> DeepDone;
+    // The worker's news, each with its generation, handed over under the
+    // mutex, which ThreadSanitizer sees; the queued call that wakes the
+    // window to take them carries nothing.
+    std::mutex DeepNewsMutex;
+    std::vector<std::pair<int, std::function<void()>>> DeepNews;
+    Q_INVOKABLE void TakeDeepNews();
     // Cancels the deep render in progress; its news are dropped from now on.
     // Waiting (the window closes) also joins every retired worker.
     void StopDeepRender(bool wait = false);

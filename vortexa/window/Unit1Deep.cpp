@@ -183,13 +183,11 @@ void TForm1::RenderDeep(const deep::DeepView& view) {
     // The worker never touches the window: it posts its news, which a
     // later generation ignores.
     auto post = [this, generation](std::function<void()> news) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, news = std::move(news)] {
-                if (generation == DeepGeneration)
-                    ui::guarded(this, news);
-            },
-            Qt::QueuedConnection);
+        {
+            const std::lock_guard lock(DeepNewsMutex);
+            DeepNews.emplace_back(generation, std::move(news));
+        }
+        QMetaObject::invokeMethod(this, "TakeDeepNews", Qt::QueuedConnection);
     };
     DeepWorker = std::thread([this, view, picture, post, cancel = DeepCancel, done = DeepDone] {
         struct MarkDone {
@@ -222,6 +220,17 @@ void TForm1::RenderDeep(const deep::DeepView& view) {
             });
         }
     });
+}
+
+void TForm1::TakeDeepNews() {
+    std::vector<std::pair<int, std::function<void()>>> news;
+    {
+        const std::lock_guard lock(DeepNewsMutex);
+        news.swap(DeepNews);
+    }
+    for (const auto& [generation, item] : news)
+        if (generation == DeepGeneration)
+            ui::guarded(this, item);
 }
 
 void TForm1::StopDeepRender(bool wait) {
