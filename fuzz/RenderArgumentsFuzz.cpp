@@ -25,7 +25,16 @@ void checkArguments(const vortexa::RenderArguments& a) {
     if (a.help || a.version)
         return;
     const vortexa::BatchOptions& o = a.options;
-    check(!o.input.empty() && !o.output.empty());
+    // Only a view given by the options alone has no input file.
+    check(!o.output.empty() && (!o.input.empty() || a.view.any()));
+    check(a.deep || !a.view.any());
+    if (a.deep) // the options' view is whole (else DeepViewError escapes)
+        vortexa::deep::withOptions(vortexa::deep::DeepView(), a.view);
+    if (o.crop)
+        check(o.crop->x >= 0 && o.crop->y >= 0 && o.crop->width >= 1 && o.crop->height >= 1 &&
+              o.crop->x + o.crop->width <= vortexa::MaxRenderSide &&
+              o.crop->y + o.crop->height <= vortexa::MaxRenderSide);
+    check(a.cycle >= 0);
     const auto format = vortexa::pictureFormatOf(o.output);
     check(format.has_value());
     check((o.width == 0 && o.height == 0) || (o.width >= 1 && o.width <= vortexa::MaxRenderSide &&
@@ -35,7 +44,9 @@ void checkArguments(const vortexa::RenderArguments& a) {
                        std::uint64_t(o.height) <=
               0xFFFFFFFFull);
     check(o.threads >= 0 && o.threads <= vortexa::MaxRenderThreads);
-    check(o.iterations >= 0 && o.iterations <= vortexa::MaxRenderIterations);
+    check(o.iterations >= 0 &&
+          std::int64_t(o.iterations) <= (a.deep ? std::int64_t(vortexa::deep::MaxDeepIterations)
+                                                : std::int64_t(vortexa::MaxRenderIterations)));
     if (!a.zoomTo)
         return;
     check(!a.zoomTo->empty());

@@ -570,7 +570,7 @@ DeepStats DeepScene::stats() const {
 }
 
 // One pixel at a time; see DeepRender.h for the method.
-struct DeepPainter {
+struct PixelIterator {
     const DeepOrbit* start;
     const DeepOrbit* rebase;
     std::uint32_t counted;
@@ -580,7 +580,7 @@ struct DeepPainter {
     WideComplex minusShift;
     std::uint64_t iterations = 0, skipped = 0;
 
-    static DeepPainter forScene(const DeepScene& scene) {
+    static PixelIterator forScene(const DeepScene& scene) {
         return {scene.main_.get(),
                 scene.rebase_.get(),
                 lastCountedIndex(scene.view().limit),
@@ -605,7 +605,7 @@ struct DeepPainter {
     std::uint32_t iterate(WideComplex dz0, WideComplex dc, bool hasDc);
 };
 
-std::uint32_t DeepPainter::iterate(WideComplex dz0, WideComplex dc, bool hasDc) {
+std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc) {
     const DeepOrbit* o = start;
     std::uint32_t m = 0, k = 0;
     std::size_t tinyPos = 0;
@@ -832,10 +832,10 @@ bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* coun
     std::mutex reportLock;
     int rowsDone = 0;
     std::atomic<std::uint64_t> iterations{0}, skipped{0};
-    const DeepPainter prototype = DeepPainter::forScene(scene);
+    const PixelIterator prototype = PixelIterator::forScene(scene);
 
     auto work = [&] {
-        DeepPainter painter = prototype;
+        PixelIterator painter = prototype;
         for (;;) {
             const int row = nextRow.fetch_add(1);
             if (row >= rect.height || stopped.load(std::memory_order_relaxed))

@@ -103,7 +103,7 @@ public:
     DeepStats stats() const;
 
 private:
-    friend struct DeepPainter;
+    friend struct PixelIterator;
     void prepare(const DeepScene* earlier, long minimumPrecision, const std::atomic<bool>* cancel);
 
     DeepView view_;
