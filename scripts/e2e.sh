@@ -332,6 +332,18 @@ sys.exit(not (data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:
     fail "Vortexa shows the export's size dialog"
   fi
 
+  # A parameter file dragged from a file manager and dropped on the window
+  # opens as Open opens it: saved again, it is the same file.
+  if drop_files "$main" $((ix + 100)) $((iy + 100)) "$work/zoomed.vtx"; then
+    pass "a file dragged onto Vortexa is dropped"
+    rm -f "$work/view.vtx"
+    keys "$main" ctrl+s
+    check "the dropped parameter file is the view" \
+      eval 'wait_file "$work/view.vtx" && cmp -s "$work/view.vtx" "$work/zoomed.vtx"'
+  else
+    fail "a file dragged onto Vortexa is dropped"
+  fi
+
   # Back to the start-up view (Příkazy, Původní hodnoty); a palette
   # (Nastavení, Barvy, Oheň) recolours it at once, as vortexa-render paints
   # it with that palette; then the design's colours (Původní barvy) come back.
@@ -344,18 +356,6 @@ sys.exit(not (data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:
   fi
   vortexa_deep_run "$pid" "$main" "$ix" "$iy"
   keys "$main" alt+t b p
-
-  # A parameter file dragged from a file manager and dropped on the window
-  # opens as Open opens it: saved again, it is the same file.
-  if drop_files "$main" $((ix + 100)) $((iy + 100)) "$work/zoomed.vtx"; then
-    pass "a file dragged onto Vortexa is dropped"
-    rm -f "$work/view.vtx"
-    keys "$main" ctrl+s
-    check "the dropped parameter file is the view" \
-      eval 'wait_file "$work/view.vtx" && cmp -s "$work/view.vtx" "$work/zoomed.vtx"'
-  else
-    fail "a file dragged onto Vortexa is dropped"
-  fi
 
   # Ctrl+P: Qt's print dialog prints to a PDF file in the home folder; the
   # picture is rendered in the background first.
