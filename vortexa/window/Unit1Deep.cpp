@@ -43,39 +43,21 @@ namespace {
 
 constexpr int DeepBand = 8; // rows painted between two progress reports
 
-// Decimal digits of 1 / width: how deep the view is.
-double depthDecades(const std::string& width) {
-    const std::size_t e = width.find_first_of("eE");
-    const double mantissa = std::stod(width.substr(0, e));
-    const long exponent = e == std::string::npos ? 0 : std::stol(width.substr(e + 1));
-    return -(std::log10(mantissa) + double(exponent));
-}
-
-// The shortest text that reads back as the same double.
-std::string exactText(double value) {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end);
-}
-
 std::string boxNumber(const QLineEdit* edit, double value, const char* field) {
     try {
         return deep::normalizedNumber(edit->text().trimmed().toStdString(), field);
     } catch (const deep::DeepViewError&) {
-        return exactText(value); // a form only the run-time reads
+        return deep::exactText(value); // a form only the run-time reads
     }
 }
 
 } // namespace
 
-// Automatic deep limit: explorers' rule of thumb, a few hundred iterations
-// more for every decade of depth, never below the box's value.
+// The automatic deep limit never falls below the box's value.
 std::uint32_t TForm1::DeepLimitFor(const deep::DeepView& view) const {
     if (FixedDeepLimit > 0)
         return FixedDeepLimit;
-    const double decades = std::max(0.0, depthDecades(view.width));
-    const double automatic = std::min(1000.0 + 200.0 * decades, double(deep::MaxDeepIterations));
-    return std::max(std::uint32_t(automatic), std::uint32_t(std::max(1, MaxIterations)));
+    return std::max(deep::automaticLimit(view), std::uint32_t(std::max(1, MaxIterations)));
 }
 
 void TForm1::CreateDeep() {

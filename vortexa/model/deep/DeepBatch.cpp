@@ -25,13 +25,6 @@ double readNumber(const std::string& text) {
     return core::parseFloat(text, text.find(',') != std::string::npos ? ',' : '.');
 }
 
-// The shortest text that reads back as the same double.
-std::string exactText(double value) {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end);
-}
-
 // A parameter file's Mandelbrot or Julia view: its rectangle's centre and
 // width, its limit and constant.
 LoadedView viewOfParameters(const std::string& bytes) {

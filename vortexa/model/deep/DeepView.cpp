@@ -3,6 +3,7 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace vortexa::deep {
@@ -130,6 +131,22 @@ long precisionBits(const DeepView& view) {
 std::uint32_t lastCountedIndex(std::uint32_t limit) {
     const std::uint32_t blocks = limit == 0 ? 0 : (limit - 1) / 8;
     return std::max<std::uint32_t>(8, 8 * blocks);
+}
+
+std::string exactText(double value) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end);
+}
+
+std::uint32_t automaticLimit(const DeepView& view) {
+    // Decimal digits of 1 / width, from the text: the width may lie far below
+    // double's range.
+    const std::size_t e = view.width.find_first_of("eE");
+    const double mantissa = std::stod(view.width.substr(0, e));
+    const long exponent = e == std::string::npos ? 0 : std::stol(view.width.substr(e + 1));
+    const double decades = std::max(0.0, -(std::log10(mantissa) + double(exponent)));
+    return std::uint32_t(std::min(1000.0 + 200.0 * decades, double(MaxDeepIterations)));
 }
 
 } // namespace vortexa::deep

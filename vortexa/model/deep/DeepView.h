@@ -65,6 +65,14 @@ void checkDeepView(const DeepView& view);
 inline constexpr double TakeOverRelativeWidth = 0x1p-28;
 bool belowTakeOver(const DeepView& view);
 
+// The shortest decimal text that reads back as the same double.
+std::string exactText(double value);
+
+// The automatic iteration limit of a view: explorers' rule of thumb, 1000
+// and a few hundred more for every decade of depth (200 per factor of ten
+// below a width of 1), at most MaxDeepIterations.
+std::uint32_t automaticLimit(const DeepView& view);
+
 // Bits of the reference orbit: enough to place every pixel of a picture up to
 // 2^16 pixels wide relative to the centre, plus a margin for the orbit's own
 // rounding.
