@@ -72,6 +72,10 @@ TEST_F(DeepCommandLine, HostileViewsAreWrongUseBeforeAnyFileIsTouched) {
         {"an empty crop",
          {"--width", "1e-20", "--crop", "0,0,0,5", out},
          "bad crop '0,0,0,5': the window must lie in a picture of at most 65535 pixels a side"},
+        {"a crop whose sum overflows",
+         {"--width", "1e-20", "--crop", "2,2,2,9223372036854775807", out},
+         "bad crop '2,2,2,9223372036854775807': the window must lie in a picture of at most "
+         "65535 pixels a side"},
         {"a colour cycle of no steps",
          {"--width", "1e-20", "--cycle", "0", out},
          "bad colour cycle '0' (expected 1 to 1000000000 steps)"},

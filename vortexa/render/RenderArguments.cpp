@@ -135,8 +135,12 @@ void parseCrop(std::string_view text, Arguments& a) {
         values[i] = *n;
         rest = comma < rest.size() ? rest.substr(comma + 1) : std::string_view();
     }
-    if (values[0] < 0 || values[1] < 0 || values[2] < 1 || values[3] < 1 ||
-        values[0] + values[2] > MaxRenderSide || values[1] + values[3] > MaxRenderSide)
+    // Each part is checked alone before the sums, which could overflow otherwise.
+    const auto fits = [](std::int64_t corner, std::int64_t size) {
+        return corner >= 0 && size >= 1 && corner <= MaxRenderSide && size <= MaxRenderSide &&
+               corner + size <= MaxRenderSide;
+    };
+    if (!fits(values[0], values[2]) || !fits(values[1], values[3]))
         throw WrongUse(bad + ": the window must lie in a picture of at most " +
                        std::to_string(MaxRenderSide) + " pixels a side");
     a.options.crop = CropRect{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
