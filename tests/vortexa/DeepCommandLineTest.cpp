@@ -76,6 +76,13 @@ TEST_F(DeepCommandLine, HostileViewsAreWrongUseBeforeAnyFileIsTouched) {
          {"--width", "1e-20", "--crop", "2,2,2,9223372036854775807", out},
          "bad crop '2,2,2,9223372036854775807': the window must lie in a picture of at most "
          "65535 pixels a side"},
+        {"nine samples a side",
+         {"--width", "1e-20", "--supersample", "9", out},
+         "bad supersampling '9' (expected 1 to 8 samples a side)"},
+        {"counts of a supersampled picture",
+         {"--width", "1e-20", "--supersample", "2", "--counts", path("c"), out},
+         "option --counts writes one count per pixel, not per sample: it does not go with "
+         "--supersample"},
         {"a colour cycle of no steps",
          {"--width", "1e-20", "--cycle", "0", out},
          "bad colour cycle '0' (expected 1 to 1000000000 steps)"},

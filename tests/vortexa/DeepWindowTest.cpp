@@ -78,7 +78,7 @@ protected:
         picture.palette = form->ChosenPalette;
         core::Bitmap bitmap(picture.width, picture.height);
         deep::deepPictureJob(view, picture)
-            .painter(std::nullopt)
+            .painter(std::nullopt, 1)
             ->paintRows(0, picture.height, {bitmap.data(), bitmap.width(), 0}, {});
         return bitmap;
     }

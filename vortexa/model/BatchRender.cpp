@@ -8,6 +8,7 @@
 #include "ParamFile.h"
 #include "Real48.h"
 #include "RuntimeError.h"
+#include "Supersample.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -213,8 +214,15 @@ template <typename T> void packColumns(T* data, std::ptrdiff_t stride, int rows,
         std::copy_n(data + y * stride + x, width, data + std::ptrdiff_t(y) * width);
 }
 
-// The crop, or the whole picture, checked against the picture and the format.
+// The crop, or the whole picture, checked against the picture and the format
+// (and the sampling against the options), before any painter is made.
 CropRect checkedCrop(const BatchOptions& options, PictureFormat format, int width, int height) {
+    if (options.supersample < 1 || options.supersample > MaxSupersample)
+        throw BatchError("supersampling takes 1 to " + std::to_string(MaxSupersample) +
+                         " samples a side, not " + std::to_string(options.supersample));
+    if (!options.counts.empty() && options.supersample > 1)
+        throw BatchError(named(options.counts, "escape counts are one per pixel: a supersampled "
+                                               "picture has none"));
     const CropRect c = options.crop.value_or(CropRect{0, 0, width, height});
     if (c.width < 1 || c.height < 1 || c.x < 0 || c.y < 0 || c.x > width - c.width ||
         c.y > height - c.height)
@@ -242,6 +250,8 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
             {"Vortexa crop", std::to_string(crop.x) + "," + std::to_string(crop.y) + "," +
                                  std::to_string(crop.width) + "," + std::to_string(crop.height) +
                                  " of " + std::to_string(width) + "x" + std::to_string(height)});
+    if (options.supersample > 1)
+        fileTexts.push_back({"Vortexa supersample", std::to_string(options.supersample)});
     std::optional<PictureFile> file;
     about(output, [&] { file.emplace(output, format, crop.width, crop.height, fileTexts); });
     std::optional<CountsFile> countsFile;
@@ -285,7 +295,11 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
                   const FractalPicture& picture, const std::vector<PngText>& texts,
                   const std::function<void(int)>& progress) {
     const CropRect crop = checkedCrop(options, format, picture.width, picture.height);
-    const std::unique_ptr<BandPainter> painter = makePainter(picture);
+    const int samples = options.supersample;
+    const std::unique_ptr<BandPainter> painter =
+        samples > 1
+            ? supersampled(makePainter(finerPicture(picture, samples)), samples, picture.width)
+            : makePainter(picture);
     writePicture(options, output, format, picture.width, picture.height, crop, *painter, texts,
                  progress);
 }
@@ -351,7 +365,14 @@ void renderPicture(const BatchOptions& options, const PictureJob& job,
     const CropRect crop = checkedCrop(options, format, job.width, job.height);
     std::vector<PngText> texts = job.texts;
     texts.push_back({"Software", "vortexa-render " VORTEXA_VERSION});
-    const std::unique_ptr<BandPainter> painter = job.painter(options.crop);
+    const int samples = options.supersample;
+    std::optional<CropRect> finerCrop = options.crop;
+    if (finerCrop)
+        *finerCrop = {crop.x * samples, crop.y * samples, crop.width * samples,
+                      crop.height * samples};
+    std::unique_ptr<BandPainter> painter = job.painter(finerCrop, samples);
+    if (samples > 1)
+        painter = supersampled(std::move(painter), samples, job.width);
     writePicture(options, options.output, format, job.width, job.height, crop, *painter, texts,
                  progress);
 }

@@ -61,6 +61,9 @@ struct BatchOptions {
     // Julia only): 32-bit little-endian unsigned, row by row from the top,
     // CountBlack for black; written through a temporary as the picture is.
     std::string counts;
+    // Samples per pixel along each side, 1 to MaxSupersample (Supersample.h),
+    // averaged in linear light; 1 paints each pixel once. Not with counts.
+    int supersample = 1;
     // Read between bands and between the lines of a band; once it is set the
     // render stops, its temporary goes and RenderCancelled comes out. Owned
     // by the caller, one per render.
@@ -89,12 +92,15 @@ void renderParameterText(const BatchOptions& options, const std::string& bytes,
                          const std::function<void(int)>& progress);
 
 // A picture of another engine than the parameter file's: its whole size,
-// its painter (made once; it may leave the pixels outside the crop it is
-// given unpainted) and the texts a PNG file keeps of its view ("Software"
-// is added).
+// its painter and the texts a PNG file keeps of its view ("Software" is
+// added). The painter is made once, for the picture at `samples` times its
+// size along each side (1: the picture itself, finerPicture's geometry
+// else); it may leave the pixels outside the crop it is given (in that
+// picture's pixels) unpainted.
 struct PictureJob {
     int width = 0, height = 0;
-    std::function<std::unique_ptr<BandPainter>(const std::optional<CropRect>& crop)> painter;
+    std::function<std::unique_ptr<BandPainter>(const std::optional<CropRect>& crop, int samples)>
+        painter;
     std::vector<PngText> texts;
 };
 

@@ -67,6 +67,8 @@ constexpr const char* HelpEnd =
     "                       pixels equal the same pixels of the whole picture\n"
     "  --counts FILE        also write the escape counts: 32-bit little-endian,\n"
     "                       row by row from the top, 4294967295 for black\n"
+    "  --supersample N      paint N x N samples per pixel (N from 1 to 8) and\n"
+    "                       average them in linear light, for smooth edges\n"
     "  --zoom-to END.vtx    render a zoom movie from INPUT's view to END's, which\n"
     "                       must draw the same set\n"
     "  --frames N           the movie's number of frames, from 2 to 1000000\n"

@@ -2,6 +2,7 @@
 
 #include "Bmp.h"
 #include "DeepViewFile.h"
+#include "Supersample.h"
 
 #include <cctype>
 #include <charconv>
@@ -154,6 +155,14 @@ void parseCycle(std::string_view text, Arguments& a) {
     a.cycle = double(*n);
 }
 
+void parseSupersample(std::string_view text, Arguments& a) {
+    const std::optional<std::int64_t> n = wholeNumber(text);
+    if (!n || *n < 1 || *n > MaxSupersample)
+        throw WrongUse("bad supersampling " + inQuotes(text) + " (expected 1 to " +
+                       std::to_string(MaxSupersample) + " samples a side)");
+    a.options.supersample = int(*n);
+}
+
 void parsePalette(std::string_view text, BatchOptions& o) {
     const std::optional<Palette> palette = paletteNamed(text);
     if (!palette) {
@@ -268,6 +277,7 @@ constexpr ValueOption ValueOptions[] = {
     {"--crop", parseCrop},
     {"--counts", [](std::string_view v, Arguments& a) { a.options.counts = v; }},
     {"--cycle", parseCycle},
+    {"--supersample", parseSupersample},
 };
 
 struct FlagOption {
@@ -352,6 +362,9 @@ Arguments parseArguments(int argc, const char* const* argv) {
         throw WrongUse("missing output file operand after " + inQuotes(files[0]) + Expected);
     if (files.size() > 2)
         throw WrongUse("extra operand " + inQuotes(files[2]) + Expected);
+    if (!a.options.counts.empty() && a.options.supersample > 1)
+        throw WrongUse("option --counts writes one count per pixel, not per sample: it does not "
+                       "go with --supersample");
     std::string output = files[1];
     if (a.zoomTo) {
         if (a.zoomTo->empty())

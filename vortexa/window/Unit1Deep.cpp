@@ -182,11 +182,11 @@ void TForm1::RenderDeep(const deep::DeepView& view) {
             coarse.height = std::max(1, picture.height / 4);
             auto small = std::make_shared<core::Bitmap>(coarse.width, coarse.height);
             deep::deepPictureJob(view, coarse)
-                .painter(std::nullopt)
+                .painter(std::nullopt, 1)
                 ->paintRows(0, coarse.height, {small->data(), small->width(), 0}, {});
             post([this, small] { ShowCoarseDeepPicture(*small); });
             auto full = std::make_shared<core::Bitmap>(picture.width, picture.height);
-            const auto painter = deep::deepPictureJob(view, picture).painter(std::nullopt);
+            const auto painter = deep::deepPictureJob(view, picture).painter(std::nullopt, 1);
             const PixelSink sink{full->data(), full->width(), 0};
             for (int row = 0; row < picture.height; row += DeepBand) {
                 const int end = std::min(picture.height, row + DeepBand);

@@ -99,6 +99,14 @@ template <typename Make> std::shared_ptr<const DeepScene> sceneOf(Make make) {
     }
 }
 
+// The picture at `samples` times its size along each side, as the batch
+// renderer's supersampling asks for it.
+DeepPicture finer(DeepPicture picture, int samples) {
+    picture.width *= samples;
+    picture.height *= samples;
+    return picture;
+}
+
 std::unique_ptr<BandPainter> shallowPainter(const DeepView& view, const DeepPicture& picture) {
     FractalPicture p;
     p.set = view.set == DeepSet::Julia ? SetKind::Julia : SetKind::Mandelbrot;
@@ -160,8 +168,10 @@ PictureJob frameJob(const DeepView& view, const DeepPicture& picture,
                     const std::function<std::shared_ptr<const DeepScene>()>& movieScene,
                     long precision) {
     PictureJob job = deepPictureJob(view, picture);
-    job.painter = [view, picture, movieScene,
-                   precision](const std::optional<CropRect>& crop) -> std::unique_ptr<BandPainter> {
+    job.painter = [view, movieScene, precision,
+                   whole = picture](const std::optional<CropRect>& crop,
+                                    int samples) -> std::unique_ptr<BandPainter> {
+        const DeepPicture picture = finer(whole, samples);
         if (!belowTakeOver(view))
             return shallowPainter(view, picture);
         const std::shared_ptr<const DeepScene> base = movieScene();
@@ -269,8 +279,9 @@ PictureJob deepPictureJob(const DeepView& view, const DeepPicture& picture) {
     job.width = picture.width;
     job.height = picture.height;
     job.texts = {{DeepViewTextKey, writeDeepViewFile(view)}};
-    job.painter = [view,
-                   picture](const std::optional<CropRect>& crop) -> std::unique_ptr<BandPainter> {
+    job.painter = [view, whole = picture](const std::optional<CropRect>& crop,
+                                          int samples) -> std::unique_ptr<BandPainter> {
+        const DeepPicture picture = finer(whole, samples);
         if (!belowTakeOver(view))
             return shallowPainter(view, picture);
         auto scene = sceneOf(
