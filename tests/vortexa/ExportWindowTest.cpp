@@ -13,6 +13,7 @@
 #include "Unit1.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -47,13 +48,14 @@ protected:
     QString inFiles(const QString& name) const { return folder() + "/" + name; }
 
     // Chooses File > Export picture..., answers the size dialog with this
-    // size and the save dialog with this choice.
-    void exportAs(const ui::FileChoice& choice, int width, int height) {
-        modal = [this, width, height](QDialog& window) {
+    // size and samples per pixel and the save dialog with this choice.
+    void exportAs(const ui::FileChoice& choice, int width, int height, int samples = 1) {
+        modal = [this, width, height, samples](QDialog& window) {
             ++sizeDialogs;
             auto& size = dynamic_cast<ExportSizeDialog&>(window);
             size.Width->setValue(width);
             size.Height->setValue(height);
+            size.Samples->setCurrentIndex(samples - 1);
             size.OkButton->click();
         };
         chosen = {choice};
@@ -87,6 +89,7 @@ TEST_F(ExportWindow, TheFileIsTheBatchRenderOfTheSavedView) {
         PictureFormat format;
         int width, height;
         vortexa::Palette palette = vortexa::Palette::Classic;
+        int samples = 1;
     };
     const Case cases[] = {
         {"start view, .png typed",
@@ -127,6 +130,15 @@ TEST_F(ExportWindow, TheFileIsTheBatchRenderOfTheSavedView) {
          PictureFormat::Bmp,
          64,
          48},
+        {"Mandelbrot zoomed in, 3 x 3 samples a pixel",
+         [](TForm1& f) { f.Zoom1Click(); },
+         {"smooth.png", 0},
+         "smooth.png",
+         PictureFormat::Png,
+         90,
+         70,
+         vortexa::Palette::Classic,
+         3},
         // Last: the palette is the user's setting and outlives the window.
         {"Julia in the fire palette",
          [](TForm1& f) {
@@ -148,7 +160,8 @@ TEST_F(ExportWindow, TheFileIsTheBatchRenderOfTheSavedView) {
         chosen = {inFiles("view.vtx")};
         form->Uloitjako1->trigger();
         const QString path = inFiles(c.file);
-        exportAs(ui::FileChoice(inFiles(c.choice.path), c.choice.type), c.width, c.height);
+        exportAs(ui::FileChoice(inFiles(c.choice.path), c.choice.type), c.width, c.height,
+                 c.samples);
         EXPECT_TRUE(barShown());
         finish();
         EXPECT_FALSE(barShown());
@@ -161,6 +174,7 @@ TEST_F(ExportWindow, TheFileIsTheBatchRenderOfTheSavedView) {
         o.width = c.width;
         o.height = c.height;
         o.palette = c.palette;
+        o.supersample = c.samples;
         vortexa::renderParameterFile(o, {});
         const std::string bytes = readFile(path.toStdString());
         EXPECT_EQ(bytes, readFile(o.output)) << "byte for byte";
@@ -183,6 +197,12 @@ TEST_F(ExportWindow, TheDialogsOfferTheImageSizeAndBothTypes) {
             EXPECT_EQ(side->minimum(), 1);
             EXPECT_EQ(side->maximum(), 32000);
         }
+        EXPECT_EQ(size.SamplesPrompt->text(), form->ExportSamplesText->text());
+        EXPECT_EQ(size.SamplesPrompt->text(), QStringLiteral("Vzorků na pixel:"));
+        EXPECT_EQ(size.Samples->count(), 8);
+        EXPECT_EQ(size.Samples->currentText(), QStringLiteral("1 × 1"));
+        EXPECT_EQ(size.Samples->itemText(7), QStringLiteral("8 × 8"));
+        EXPECT_EQ(size.samples(), 1);
         size.OkButton->click();
     };
     chosen = {std::nullopt};

@@ -2,7 +2,9 @@
 
 #include "Place.h"
 #include "Platform.h"
+#include "Supersample.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,7 +14,7 @@ namespace vortexa {
 namespace {
 
 constexpr int ClientWidth = 212;
-constexpr int ClientHeight = 92;
+constexpr int ClientHeight = 122;
 
 QSpinBox* sideBox(QWidget* parent, int left, int value) {
     auto* box = ui::place(new QSpinBox(parent), left, 32, 80, 22);
@@ -25,7 +27,8 @@ QSpinBox* sideBox(QWidget* parent, int left, int value) {
 } // namespace
 
 ExportSizeDialog::ExportSizeDialog(QWidget* parent, const QString& title, const QString& prompt,
-                                   const QString& cancel, int width, int height)
+                                   const QString& samplesPrompt, const QString& cancel, int width,
+                                   int height)
     : QDialog(parent) {
     setWindowTitle(title);
     ui::applyDesignFont(this);
@@ -35,13 +38,23 @@ ExportSizeDialog::ExportSizeDialog(QWidget* parent, const QString& title, const 
     Times = ui::place(new QLabel(QStringLiteral("×"), this), 96, 32, 20, 22);
     Times->setAlignment(Qt::AlignCenter);
     Height = sideBox(this, 120, height);
-    OkButton = ui::place(new QPushButton(QStringLiteral("OK"), this), 44, 62, 75, 25);
+    SamplesPrompt = ui::place(new QLabel(samplesPrompt, this), 12, 64, 104, 16);
+    Samples = ui::place(new QComboBox(this), 120, 61, 80, 22);
+    for (int n = 1; n <= MaxSupersample; ++n)
+        Samples->addItem(QStringLiteral("%1 × %1").arg(n));
+    SamplesPrompt->setBuddy(Samples);
+    Samples->setAccessibleName(samplesPrompt);
+    OkButton = ui::place(new QPushButton(QStringLiteral("OK"), this), 44, 92, 75, 25);
     OkButton->setDefault(true);
-    CancelButton = ui::place(new QPushButton(cancel, this), 125, 62, 75, 25);
+    CancelButton = ui::place(new QPushButton(cancel, this), 125, 92, 75, 25);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     Width->setFocus();
     Width->selectAll();
+}
+
+int ExportSizeDialog::samples() const {
+    return Samples->currentIndex() + 1;
 }
 
 } // namespace vortexa

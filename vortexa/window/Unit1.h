@@ -217,6 +217,7 @@ public:
     QLabel* ExportCancelledText; // (58) status after a cancelled export
     QLabel* ExportFailedText;    // (59) status after a failed export, before the reason
     QLabel* ExportBusyText;      // (60) status: an export runs, no second one
+    QLabel* ExportSamplesText;   // (97) the size dialog's samples per pixel
     QProgressBar* ExportGauge;   // on the status line beside ExportCancel: percent done
 
     // ---- Desktop: made after the export, at the end of File (text ID) -------

@@ -69,6 +69,7 @@ void TForm1::CreateExport() {
     ExportCancelledText = message();
     ExportFailedText = message();
     ExportBusyText = message();
+    ExportSamplesText = message();
 
     // At the status line's right end, over its text; it keeps its place
     // through every resize.
@@ -110,8 +111,8 @@ void TForm1::Exportovatobrzek1Click() {
         return;
     }
     const QString title = titleOf(Exportovatobrzek1);
-    ExportSizeDialog size(this, title, ExportSizeText->text(), ExportCancel->text(), ImageWidth,
-                          ImageHeight);
+    ExportSizeDialog size(this, title, ExportSizeText->text(), ExportSamplesText->text(),
+                          ExportCancel->text(), ImageWidth, ImageHeight);
     ui::showModal(size);
     if (size.result() != QDialog::Accepted)
         return;
@@ -123,6 +124,7 @@ void TForm1::Exportovatobrzek1Click() {
     options.output = ui::localPath(SaveDialog3.FileName);
     options.width = size.Width->value();
     options.height = size.Height->value();
+    options.supersample = size.samples();
     options.palette = ChosenPalette;
     // The typed extension, else the type selected.
     options.format = pictureFormatOf(options.output);

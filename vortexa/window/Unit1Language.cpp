@@ -161,12 +161,16 @@ std::vector<LaterText> laterTexts(const TForm1& f) {
          f.Soubor1,
          file,
          {"Obrázek PNG s pohledem", "PNG picture with a view"}},
+        {{97, f.ExportSamplesText, TextPart::Message},
+         f.Soubor1,
+         file,
+         {"Vzorků na pixel:", "Samples per pixel:"}},
     };
 }
 
 // Sets the targets of the texts in file order, so the last text of an ID
 // wins; IDs that no target names (35, and every number outside 0 to 65 and
-// 90 to 96 but 70) change nothing.
+// 90 to 97 but 70) change nothing.
 void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
     // Text IDs 1..52 but 35 and the part of the control each one sets; the
     // later ones are laterTexts'.
