@@ -2,10 +2,16 @@
 // algorithm on one thread, and against the bare vectorised step
 // z := z^2 + c on every thread (the ceiling for the plane sets).
 //
-//   render_bench [size] [threads]     (default 1024 and one per processor)
+//   render_bench [--isa sse2|avx2|avx512] [--shifts A,B,...] [size] [threads]
+//       (default: the best instruction set, shifts 0,80,1056,2608, 1024
+//       pixels and one thread per processor)
 //
 // Every Mandelbrot and Julia picture is timed with the cycle test and
-// without it (setCycleDetection).
+// without it (setCycleDetection), with the kernels' frames moved down the
+// stack by each shift in turn (setKernelStackShift): a figure that changes
+// with the shift depends on where the kernels' arrays land, not on the
+// code. Each column gives the median over the shifts and, in brackets, the
+// lowest and highest.
 //
 // Iterations are the steps of z the one-by-one algorithm takes (blocks of
 // eight count whole, the search inside the last block does not).
@@ -18,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +166,7 @@ double peakTime(int threads, long long total) {
 struct Timed {
     double shipped = 1e300, noCycles = 1e300, ceiling = 1e300;
 };
+std::vector<int> stackShifts{0, 80, 1056, 2608};
 Timed timeInTurns(const std::function<void()>& run, bool withoutCycles, int threads,
                   long long steps) {
     Timed best;
@@ -184,6 +192,37 @@ Timed timeInTurns(const std::function<void()>& run, bool withoutCycles, int thre
     return best;
 }
 
+// The same at every stack shift.
+std::vector<Timed> timeAtShifts(const std::function<void()>& run, bool withoutCycles, int threads,
+                                long long steps) {
+    std::vector<Timed> times;
+    for (int shift : stackShifts) {
+        vortexa::setKernelStackShift(shift);
+        times.push_back(timeInTurns(run, withoutCycles, threads, steps));
+    }
+    vortexa::setKernelStackShift(0);
+    return times;
+}
+
+// "median [lowest-highest]" of the values, each printed as `format` does.
+std::string spread(std::vector<double> values, const char* format) {
+    if (values.empty())
+        return "-";
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    char text[96];
+    int used = std::snprintf(text, sizeof text, format, median);
+    if (n > 1) {
+        used += std::snprintf(text + used, sizeof text - used, " [");
+        used += std::snprintf(text + used, sizeof text - used, format, values.front());
+        used += std::snprintf(text + used, sizeof text - used, "-");
+        used += std::snprintf(text + used, sizeof text - used, format, values.back());
+        std::snprintf(text + used, sizeof text - used, "]");
+    }
+    return text;
+}
+
 struct Plane {
     const char* name;
     vortexa::PlaneView view;
@@ -197,41 +236,96 @@ struct Plane {
 // Shipped and one-by-one iterations per second and the speed-up; against
 // the ceiling a share (shipped as fast as the bare step on the same steps is
 // 100 %) or the cost of a pixel in bare steps; the same share without the
-// cycle test and what the test gains.
+// cycle test and what the test gains (above 1: faster with it). The
+// shipped figures are the median over the stack shifts.
 void printHeader() {
-    std::printf("%-26s %6s %9s %9s %8s %12s %12s %7s\n", "picture", "M", "shipped", "one-by-1",
-                "speed-up", "vs ceiling", "no cycles", "cycles");
-    std::printf("%-26s %6s %9s %9s %8s %12s %12s %7s\n", "", "", "it/s", "it/s", "", "", "",
-                "gain");
+    std::printf("%-26s %6s %9s %9s %8s %22s %22s %18s\n", "picture", "M", "shipped", "one-by-1",
+                "speed-up", "vs ceiling", "no cycles", "cycles gain");
+    std::printf("%-26s %6s %9s %9s %8s %22s %22s %18s\n", "", "", "it/s", "it/s", "", "", "", "");
 }
 
 void printRow(const char* name, int limit, long long steps, long long pixels, bool stepDense,
-              double tScalar, const Timed& t, bool same) {
-    auto vsCeiling = [&](double tShipped) {
-        char text[32];
-        if (t.ceiling >= 1e300)
-            std::snprintf(text, sizeof text, "-");
-        else if (stepDense)
-            std::snprintf(text, sizeof text, "%.0f%%", 100 * t.ceiling / tShipped);
-        else
-            std::snprintf(text, sizeof text, "%.1f st/px",
-                          tShipped / t.ceiling * double(steps) / double(pixels));
-        return std::string(text);
+              double tScalar, const std::vector<Timed>& times, bool same) {
+    std::vector<double> shipped, shippedShare, noCyclesShare, gain;
+    const bool ceiling = times.front().ceiling < 1e300;
+    const bool noCycles = times.front().noCycles < 1e300;
+    // A share of the ceiling, or bare steps per pixel.
+    auto vsCeiling = [&](const Timed& t, double tRun) {
+        return stepDense ? 100 * t.ceiling / tRun
+                         : tRun / t.ceiling * double(steps) / double(pixels);
     };
-    std::printf("%-26s %6d %9.3g %9.3g %7.1fx %12s", name, limit, steps / t.shipped,
-                steps / tScalar, tScalar / t.shipped, vsCeiling(t.shipped).c_str());
-    if (t.noCycles < 1e300)
-        std::printf(" %12s %6.1fx", vsCeiling(t.noCycles).c_str(), t.noCycles / t.shipped);
-    else
-        std::printf(" %12s %7s", "-", "-");
-    std::printf("%s\n", same ? "" : "  PIXELS DIFFER");
+    for (const Timed& t : times) {
+        shipped.push_back(t.shipped);
+        if (ceiling)
+            shippedShare.push_back(vsCeiling(t, t.shipped));
+        if (ceiling && noCycles)
+            noCyclesShare.push_back(vsCeiling(t, t.noCycles));
+        if (noCycles)
+            gain.push_back(t.noCycles / t.shipped);
+    }
+    std::sort(shipped.begin(), shipped.end());
+    const double tShipped = shipped[shipped.size() / 2];
+    const char* share = stepDense ? "%.0f%%" : "%.1f";
+    std::printf("%-26s %6d %9.3g %9.3g %7.1fx %22s %22s %18s%s%s\n", name, limit, steps / tShipped,
+                steps / tScalar, tScalar / tShipped, spread(shippedShare, share).c_str(),
+                spread(noCyclesShare, share).c_str(), spread(gain, "%.2fx").c_str(),
+                stepDense || !ceiling ? "" : " st/px", same ? "" : "  PIXELS DIFFER");
 }
 
 } // namespace
 
+// "1,2,3" as numbers; empty when the text is not such a list.
+std::vector<int> numberList(const std::string& text) {
+    std::vector<int> numbers;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, comma - at);
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        numbers.push_back(std::atoi(part.c_str()));
+        at = comma + 1;
+    }
+    return numbers;
+}
+
 int main(int argc, char** argv) {
-    const int size = argc > 1 ? std::atoi(argv[1]) : 1024;
-    const int threads = argc > 2 ? std::atoi(argv[2]) : 0;
+    std::vector<std::string> numbers;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--isa" || arg == "--shifts") && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (arg == "--shifts") {
+                stackShifts = numberList(value);
+                if (stackShifts.empty()) {
+                    std::fprintf(stderr, "render_bench: bad shifts '%s'\n", value.c_str());
+                    return 2;
+                }
+                continue;
+            }
+            bool known = false;
+            // Named as instructionSetName names them, in any case and without the dash.
+            auto plain = [](std::string name) {
+                std::erase(name, '-');
+                for (char& c : name)
+                    c = char(std::tolower(static_cast<unsigned char>(c)));
+                return name;
+            };
+            for (vortexa::InstructionSet set : vortexa::supportedInstructionSets())
+                if (plain(value) == plain(vortexa::instructionSetName(set))) {
+                    vortexa::forceInstructionSet(set);
+                    known = true;
+                }
+            if (!known) {
+                std::fprintf(stderr, "render_bench: no instruction set '%s' here\n", value.c_str());
+                return 2;
+            }
+            continue;
+        }
+        numbers.push_back(arg);
+    }
+    const int size = numbers.size() > 0 ? std::atoi(numbers[0].c_str()) : 1024;
+    const int threads = numbers.size() > 1 ? std::atoi(numbers[1].c_str()) : 0;
     // The one-by-one renderer takes minutes on the larger pictures at high
     // limits: those are a quarter of the size across.
     const int deepSize = std::max(1, size / 4);
@@ -240,9 +334,17 @@ int main(int argc, char** argv) {
     std::printf("%d x %d pixels (%d x %d from M = 5000 on), %d threads, %s kernels\n", size, size,
                 deepSize, deepSize, used,
                 vortexa::instructionSetName(vortexa::activeInstructionSet()));
+    std::string shifts;
+    for (int shift : stackShifts) {
+        if (!shifts.empty())
+            shifts += ',';
+        shifts += std::to_string(shift);
+    }
     std::printf("ceiling: the bare step z := z^2 + c on every thread, timed in turns with\n"
                 "each picture on as many steps as the one-by-one renderer takes;\n"
-                "st/px: what a pixel costs, in bare steps\n\n");
+                "st/px: what a pixel costs, in bare steps; median [lowest-highest] over\n"
+                "the kernels' stack shifts %s bytes\n\n",
+                shifts.c_str());
     printHeader();
 
     const vortexa::PlaneView start{-2.5, -2.4, 2.3, 2.4};
@@ -264,7 +366,7 @@ int main(int argc, char** argv) {
         const auto begin = Clock::now();
         const long long steps = scalarPlane(p, scalar);
         const double tScalar = seconds(Clock::now() - begin);
-        const Timed t = timeInTurns(
+        const std::vector<Timed> t = timeAtShifts(
             [&] {
                 vortexa::paintPlaneRows(p, 0, side, {shipped.data(), side, 0}, {});
             },
@@ -285,8 +387,9 @@ int main(int argc, char** argv) {
         t.shipped = bestTime([&] {
             vortexa::paintNewtonRows(p, 0, size, {shipped.data(), size, 0}, {});
         });
+        const std::vector<Timed> times{t};
         printRow("Newton, start view", limit, newtonSteps(p), (long long)size * size, false,
-                 tScalar, t, shipped == scalar);
+                 tScalar, times, shipped == scalar);
     };
     for (int limit : {500, 30}) {
         for (const Plane& v : planes)

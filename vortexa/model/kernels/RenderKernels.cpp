@@ -3,6 +3,8 @@
 #include "RenderConstants.h"
 #include "RenderKernelsTable.h"
 
+#include <algorithm>
+#include <alloca.h>
 #include <atomic>
 #include <cmath>
 
@@ -30,6 +32,8 @@ InstructionSet bestSupported() {
 // -1 when nothing is forced.
 std::atomic<int> forced{-1};
 std::atomic<bool> cycles{true};
+constexpr int MaxStackShift = 1 << 16;
+std::atomic<int> stackShift{0};
 
 const kernels::Table& table() {
     switch (activeInstructionSet()) {
@@ -102,7 +106,16 @@ bool cycleDetection() {
     return cycles.load(std::memory_order_relaxed);
 }
 
+int setKernelStackShift(int bytes) {
+    return stackShift.exchange(std::clamp(bytes, 0, MaxStackShift), std::memory_order_relaxed);
+}
+
 void paintPlaneBlock(const PlaneBlock& block, bool exact) {
+    if (const int shift = stackShift.load(std::memory_order_relaxed); shift > 0) {
+        // The kernel is called through a pointer, so its frame lies below the gap.
+        volatile char* gap = static_cast<char*>(alloca(std::size_t(shift)));
+        gap[0] = 0;
+    }
     table().plane(block, exact, cycleDetection());
 }
 

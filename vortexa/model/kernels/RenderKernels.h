@@ -71,6 +71,12 @@ void paintPlaneBlock(const PlaneBlock& block, bool exact);
 // previous setting.
 bool setCycleDetection(bool on);
 bool cycleDetection();
+
+// Moves the plane kernels' frames (and the lanes they keep there) this many
+// bytes further down the stack of every thread that paints: for benchmarks
+// that must tell the kernels' speed from where their arrays happen to land.
+// 0 unless set. Returns the previous setting.
+int setKernelStackShift(int bytes);
 void paintNewtonBlock(const NewtonBlock& block);
 
 // sqrt(d) < RootTolerance holds exactly when d < newtonRootDistanceSquared(),
