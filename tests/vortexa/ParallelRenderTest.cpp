@@ -192,6 +192,11 @@ TEST(ParallelRender, CycleDetectionKeepsEveryPixel) {
         {"Julia, basilica (0, -1, 0, ...)", -2, 2, -1, 1, true, -1, 0, 16, 8},
         // Orbits step out of the disc and back in between two tests.
         {"Julia, |c| > 2", -2.05, 2.05, -1, 1, true, -2.02, 0, 30, 16},
+        // From -1 + 2^-110 i the real part stays -1 for 88 steps while the
+        // imaginary part doubles: equal real parts are no cycle (the pixel
+        // escapes at step 111); -1 itself is a fixed point.
+        {"Julia, c = -2: same real part, growing imaginary part", -1, -0.5,
+         -3 * std::ldexp(1.0, -110), std::ldexp(1.0, -110), true, -2, 0, 2, 4},
     };
     for (const PlaneCase& c : cases) {
         for (int limit : {65, 72, 73, 80, 136, 500, 5000, 50000}) {

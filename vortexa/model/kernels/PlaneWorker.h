@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace vortexa::kernels {
 namespace {
@@ -40,6 +41,7 @@ template <class S, bool Julia, bool Exact> class PlaneWorker {
     static constexpr int Lanes = K * W;
     static constexpr int Chunks = 4; // chunks per pass of the first steps
     static constexpr int FrontBlocks = 7;
+    static constexpr int KeepBlocks = 4;
     static constexpr int QueueCapacity = W + Chunks * W + W;
     static constexpr int RedoBatch = 4 * W;
     static constexpr int RedoCapacity = RedoBatch + 2 * W;
@@ -84,11 +86,14 @@ private:
     // reaches the limit when the count reaches the lane's deadline.
     //
     // With Cycles, a lane also keeps the z of an earlier test (Brent: kept
-    // anew after 1, 2, 4, ... blocks in the pool) and compares it with z after
-    // each block. Equal doubles lead to equal doubles (the sign of a zero
-    // changes no test), so from then on the tests only see values that were
-    // already tested and passed: the pixel never escapes and is black. That
-    // holds for every c, also where orbits leave the disc between two tests.
+    // anew once it has run 1, 2, 4, ... blocks in the pool, at the next block
+    // that keeps: every KeepBlocks-th) and compares it with z after each
+    // block. The keeping is what costs: a cycle of p blocks is still found
+    // p blocks after a kept z on it, and the intervals still double. Equal
+    // doubles lead to equal doubles (the sign of a zero changes no test), so
+    // from then on the tests only see values that were already tested and
+    // passed: the pixel never escapes and is black. That holds for every c,
+    // also where orbits leave the disc between two tests.
     //
     // Once no pixel is left to start, the last few pixels of the block would
     // keep every vector stepping until the slowest is done, up to the limit:
@@ -112,6 +117,7 @@ private:
         const M all = S::firstLanes(W);
         const V never = S::set1(std::numeric_limits<double>::infinity());
         double blocks = counted;
+        int sinceKeep = 0; // blocks since z was last kept for the cycle test
         // One vector steps on until all its pixels are done.
         int serviceWhen = std::min(serviceAt, Vectors * W);
         V a[Vectors], b[Vectors];
@@ -137,23 +143,31 @@ private:
             blocks += 1;
             const V now = S::set1(blocks);
             int idle = 0;
-            unrolled<Vectors>([&](auto k) {
+            // z is compared with the kept z after every block, but kept anew
+            // only after every KeepBlocks-th block: the blocks between store
+            // nothing for the cycle test.
+            const auto endOfBlock = [&](auto k, auto keepNow) {
                 const V size = S::add(S::mul(a[k], a[k]), S::mul(b[k], b[k]));
                 M done = S::mand(running[k], S::mor(S::gt(size, four),
                                                     S::ge(now, S::loadu(lanes.deadline + k * W))));
+                S::mstoreu(lanes.finished + k * W, done, now);
                 if constexpr (Cycles) {
-                    const M cycle = S::mandnot(
-                        S::mandnot(running[k], S::ne(a[k], S::loadu(lanes.keptRe + k * W))),
-                        S::ne(b[k], S::loadu(lanes.keptIm + k * W)));
-                    done = S::mor(done, cycle);
-                    // Finished after any deadline: black.
-                    S::mstoreu(lanes.finished + k * W, done, S::blend(cycle, now, never));
-                } else {
-                    S::mstoreu(lanes.finished + k * W, done, now);
+                    // The real parts first: they rarely agree unless the
+                    // orbit has closed, so the imaginary ones are compared
+                    // only then, off the path every block takes.
+                    const M sameRe =
+                        S::mandnot(running[k], S::ne(a[k], S::loadu(lanes.keptRe + k * W)));
+                    if (S::bits(sameRe) != 0) [[unlikely]] {
+                        const M cycle =
+                            S::mandnot(sameRe, S::ne(b[k], S::loadu(lanes.keptIm + k * W)));
+                        // Finished after any deadline: black.
+                        S::mstoreu(lanes.finished + k * W, cycle, never);
+                        done = S::mor(done, cycle);
+                    }
                 }
                 running[k] = S::mandnot(running[k], done);
                 idle += std::popcount(S::bits(S::mandnot(all, running[k])));
-                if constexpr (Cycles) {
+                if constexpr (decltype(keepNow)::value) {
                     const V keepAt = S::loadu(lanes.keepAt + k * W);
                     const M keep = S::mand(running[k], S::ge(now, keepAt));
                     // Stored under the mask even when it is empty: a branch
@@ -166,7 +180,13 @@ private:
                         S::sub(S::loadu(lanes.deadline + k * W), S::set1(blocksToLimit));
                     S::mstoreu(lanes.keepAt + k * W, keep, S::sub(S::add(now, now), entered));
                 }
-            });
+            };
+            if (Cycles && ++sinceKeep == KeepBlocks) {
+                sinceKeep = 0;
+                unrolled<Vectors>([&](auto k) { endOfBlock(k, std::true_type()); });
+            } else {
+                unrolled<Vectors>([&](auto k) { endOfBlock(k, std::false_type()); });
+            }
             if (idle < serviceWhen)
                 continue;
             unrolled<Vectors>([&](auto k) {
