@@ -23,16 +23,18 @@ namespace {
 // Pixels still inside after them wait in a queue; a pool of lanes then takes
 // them through further blocks. Only z lives in registers there; c and the
 // rest of each lane stay in memory, so that nothing is spilled while
-// stepping. After each block every lane is tested; a lane whose pixel is done
-// stops changing and waits until a quarter of the lanes wait; then they are
-// retired and refilled together. A pixel that escaped inside its last block
-// is searched from the kept start of that block.
+// stepping, and the steps are unmasked, so that no mask takes a register
+// either. After each block every lane is tested; a lane whose pixel is done
+// is set to z = c = 0, which steps to 0 again, and waits until a quarter of
+// the lanes wait; then they are retired and refilled together. A pixel that
+// escaped inside its last block is searched from the kept start of that
+// block.
 //
 // With Exact, the lanes of the first steps and of the search that no longer
 // belong to a pixel are zeroed before every step, so that no operation runs
 // that the one-by-one algorithm would not. (Without, they run on, which may
 // raise flags but changes no pixel.) The blocks are the same either way:
-// their lanes that are done are zeroed or stop changing, which raises nothing.
+// their lanes that are done are zeroed, which raises nothing.
 template <class S, bool Julia, bool Exact> class PlaneWorker {
     using V = typename S::V;
     using M = typename S::M;
@@ -80,7 +82,7 @@ public:
 
 private:
     // Blocks of eight steps until every pixel is done. A lane whose pixel is
-    // done stops changing and waits until enough lanes wait: then they are
+    // done is zeroed and waits until enough lanes wait: then they are
     // retired and refilled together, which keeps that work off the stepping
     // loop. The blocks done so far are counted in a double: a lane's pixel
     // reaches the limit when the count reaches the lane's deadline.
@@ -135,10 +137,15 @@ private:
                 S::mstoreu(lanes.startRe + k * W, running[k], a[k]);
                 S::mstoreu(lanes.startIm + k * W, running[k], b[k]);
             });
+            // Every lane steps, unmasked: the lanes that are done hold 0 and
+            // step with c = 0. The others' products stay finite: a pixel in
+            // the pool started its last block with |z| <= 2 and |c| <= 6 (or
+            // it would have escaped within two steps), so eight steps leave
+            // |z| below 1e130.
             for (int s = 0; s < BlockSteps; ++s)
                 unrolled<Vectors>([&](auto k) {
-                    maskedStep(running[k], a[k], b[k], S::loadu(lanes.cRe + k * W),
-                               S::loadu(lanes.cIm + k * W));
+                    step(a[k], b[k], S::loadu(lanes.stepRe + k * W),
+                         S::loadu(lanes.stepIm + k * W));
                 });
             blocks += 1;
             const V now = S::set1(blocks);
@@ -167,6 +174,11 @@ private:
                 }
                 running[k] = S::mandnot(running[k], done);
                 idle += std::popcount(S::bits(S::mandnot(all, running[k])));
+                // A lane that is done steps 0 from 0 until it is refilled.
+                a[k] = S::keep(running[k], a[k]);
+                b[k] = S::keep(running[k], b[k]);
+                S::mstoreu(lanes.stepRe + k * W, done, S::set1(0));
+                S::mstoreu(lanes.stepIm + k * W, done, S::set1(0));
                 if constexpr (decltype(keepNow)::value) {
                     const V keepAt = S::loadu(lanes.keepAt + k * W);
                     const M keep = S::mand(running[k], S::ge(now, keepAt));
@@ -205,17 +217,6 @@ private:
             }
             reload();
         }
-    }
-
-    // The step for the lanes of m; the others keep their z. Their products
-    // stay finite: a pixel in the pool started its last block with |z| <= 2
-    // and |c| <= 6 (or it would have escaped within two steps), so eight
-    // steps leave |z| below 1e130.
-    static inline void maskedStep(M m, V& a, V& b, V cr, V ci) {
-        const V re = S::maskAdd(m, a, S::sub(S::mul(a, a), S::mul(b, b)), cr);
-        const V im = S::maskAdd(m, b, S::mul(S::add(a, a), b), ci);
-        a = re;
-        b = im;
     }
 
     // z := z^2 + c. (a + a is 2a exactly.)
@@ -449,6 +450,8 @@ private:
             put(lanes.im, q.im);
             put(lanes.cRe, q.cRe);
             put(lanes.cIm, q.cIm);
+            put(lanes.stepRe, q.cRe);
+            put(lanes.stepIm, q.cIm);
             put(lanes.off, q.off);
             S::storeu(lanes.deadline + at, S::blend(fill, S::loadu(lanes.deadline + at),
                                                     S::set1(blocks + blocksToLimit)));
@@ -481,9 +484,10 @@ private:
             count += std::popcount(lanes.running[k]);
         if (count > W)
             return false;
-        double* const arrays[] = {lanes.re,      lanes.im,       lanes.cRe,      lanes.cIm,
-                                  lanes.startRe, lanes.startIm,  lanes.keptRe,   lanes.keptIm,
-                                  lanes.keepAt,  lanes.deadline, lanes.finished, lanes.off};
+        double* const arrays[] = {lanes.re,       lanes.im,     lanes.cRe,     lanes.cIm,
+                                  lanes.stepRe,   lanes.stepIm, lanes.startRe, lanes.startIm,
+                                  lanes.keptRe,   lanes.keptIm, lanes.keepAt,  lanes.deadline,
+                                  lanes.finished, lanes.off};
         int to = 0;
         for (int k = 0; k < K; ++k) {
             for (unsigned bits = lanes.running[k]; bits != 0; bits &= bits - 1, ++to) {
@@ -629,6 +633,8 @@ private:
         alignas(64) double im[Lanes];
         alignas(64) double cRe[Lanes];
         alignas(64) double cIm[Lanes];
+        alignas(64) double stepRe[Lanes]; // c while the lane runs, else 0
+        alignas(64) double stepIm[Lanes];
         alignas(64) double startRe[Lanes]; // z at the start of the block
         alignas(64) double startIm[Lanes];
         alignas(64) double keptRe[Lanes]; // z kept for the cycle test
