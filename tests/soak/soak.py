@@ -322,6 +322,16 @@ class Soak:
     def windows(self):
         return [int(w) for w in xdo("search", "--onlyvisible", "--pid", self.process.pid)]
 
+    def other_window_appears(self, seconds=0.4):
+        """Whether a window besides the main one shows within `seconds`."""
+        end = time.monotonic() + seconds
+        while True:
+            if any(w != self.main for w in self.windows()):
+                return True
+            if time.monotonic() >= end:
+                return False
+            time.sleep(0.05)
+
     def sanitizer_reports(self):
         folder = os.path.dirname(self.sanitizer_logs)
         prefix = os.path.basename(self.sanitizer_logs)
@@ -421,6 +431,13 @@ class Soak:
         self.note("type %r at %d,%d" % (typed, x, y))
         self.move(self.main, x, y)
         xdo("click", 1)
+        # The click may have opened a box or file dialog (a button under the
+        # pointer): the text is not typed into it, where '..' or '/' and Enter
+        # would take the dialog out of the scratch folder. The next action
+        # answers it.
+        if self.other_window_appears():
+            self.note("a window opened: nothing typed")
+            return
         self.key("ctrl+a")
         if typed:
             xdo("type", "--delay", 10, typed)
