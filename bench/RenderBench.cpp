@@ -23,8 +23,8 @@
 #include "RenderConstants.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -211,15 +211,14 @@ std::string spread(std::vector<double> values, const char* format) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    char text[96];
-    int used = std::snprintf(text, sizeof text, format, median);
-    if (n > 1) {
-        used += std::snprintf(text + used, sizeof text - used, " [");
-        used += std::snprintf(text + used, sizeof text - used, format, values.front());
-        used += std::snprintf(text + used, sizeof text - used, "-");
-        used += std::snprintf(text + used, sizeof text - used, format, values.back());
-        std::snprintf(text + used, sizeof text - used, "]");
-    }
+    auto shown = [format](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+    };
+    std::string text = shown(median);
+    if (n > 1)
+        text += " [" + shown(values.front()) + "-" + shown(values.back()) + "]";
     return text;
 }
 
