@@ -76,6 +76,13 @@ TEST(Supersample, EachPixelIsTheLinearAverageOfItsBlockInTheLargerPicture) {
         int samples;
         std::optional<std::vector<int>> crop; // x, y, width, height
     };
+    // A spot on the boundary that still has detail at 1e-25.
+    const std::vector<std::string> deepView{
+        "--re",         "-1.7598171308048478136108250105617982382439999999",
+        "--im",         "-0.0125933107997498653837466318432648584503400000",
+        "--width",      "1e-25",
+        "--iterations", "3000",
+        "--palette",    "ocean"};
     const Case cases[] = {
         {"a parameter file's Mandelbrot set", {startFile}, 3, {}},
         {"a Julia set by its centre",
@@ -83,18 +90,8 @@ TEST(Supersample, EachPixelIsTheLinearAverageOfItsBlockInTheLargerPicture) {
           "--width", "3.2", "--palette", "fire"},
          2,
          {}},
-        {"a deep view",
-         {"--re", "-1.7598171308048478136108250105617982382439999999", "--im",
-          "-0.0125933107997498653837466318432648584503400000", "--width", "1e-25", "--iterations",
-          "3000", "--palette", "ocean"},
-         2,
-         {}},
-        {"a crop of a deep view",
-         {"--re", "-1.7598171308048478136108250105617982382439999999", "--im",
-          "-0.0125933107997498653837466318432648584503400000", "--width", "1e-25", "--iterations",
-          "3000", "--palette", "ocean"},
-         3,
-         std::vector<int>{5, 3, 11, 7}},
+        {"a deep view", deepView, 2, {}},
+        {"a crop of a deep view", deepView, 3, std::vector<int>{5, 3, 11, 7}},
     };
     const int width = 24, height = 16;
     for (const Case& c : cases) {
