@@ -52,6 +52,14 @@ check "apt-get installs the package with its dependencies" apt install "$deb"
 dpkg -L "$name" | sort >"$out/dpkg-L.txt"
 echo "package-test: dpkg -L $name: $(wc -l <"$out/dpkg-L.txt") paths, in $out/dpkg-L.txt"
 
+# Reads the whole output before matching: a grep -q that stops at its first
+# match would leave a longer text's writer to die of SIGPIPE under pipefail.
+prints() { # prints <extended regex> <command...>
+  local pattern=$1 text
+  shift
+  text=$("$@") || return 1
+  grep -qE "$pattern" <<<"$text"
+}
 cd "$work" || exit 1
 export HOME=$work/home LC_ALL=C.UTF-8 LANG=C.UTF-8
 unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_RUNTIME_DIR
@@ -59,8 +67,8 @@ unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_RUNTIME_DIR
 # ---- the batch renderer
 check "vortexa-render is /usr/bin/vortexa-render" test "$(command -v vortexa-render)" = /usr/bin/vortexa-render
 check "vortexa-render --version names the version" \
-  eval '/usr/bin/vortexa-render --version | grep -q "vortexa-render $(dpkg-deb --field "$deb" Version)"'
-check "vortexa-render --help prints the usage" eval '/usr/bin/vortexa-render --help | grep -q "^Usage: vortexa-render"'
+  prints "vortexa-render $(dpkg-deb --field "$deb" Version)" /usr/bin/vortexa-render --version
+check "vortexa-render --help prints the usage" prints "^Usage: vortexa-render" /usr/bin/vortexa-render --help
 printf '%s\r\n' 30 0 -0.76 TRUE FALSE FALSE -2.5 2.3 -2.4 2.4 192 192 140.159999999916 \
   384 384 >view.vtx
 check "vortexa-render renders a parameter file to BMP" \
@@ -108,7 +116,7 @@ maps_window() { # maps_window <program>: started from the PATH, it shows a windo
   return $shown
 }
 for program in vortexa linoria; do
-  check "$program --help prints the usage" eval "/usr/bin/$program --help | grep -q '^Usage: $program'"
+  check "$program --help prints the usage" prints "^Usage: $program" "/usr/bin/$program" --help
   check "/usr/bin/$program starts and maps its window" maps_window "$program"
 done
 check "the programs changed nothing in their installed folders" \
