@@ -19,9 +19,6 @@ namespace {
 // 2^-24, common in the field, moves about one count in ten on a chaotic crop
 // of the seahorse valley at 3000 iterations; 2^-32 keeps the tests' crop
 // table exact.
-// 2^-24, common in the field, moves about one count in ten on a chaotic
-// crop of the seahorse valley at 3000 iterations; 2^-32 keeps the crop table
-// of the tests exact.
 constexpr double BlaEpsilon = 0x1p-32;
 // A table step starting at a |Z| above this is never taken: with |dz| below
 // 2^-32 |Z| every skipped z stays inside |z| < 2.
@@ -165,9 +162,28 @@ struct DeepOrbit {
     std::vector<std::uint32_t> tinyAt; // increasing
     std::vector<WideComplex> tinyZ;
     std::vector<std::vector<Entry>> levels; // levels[i]: level MinLevel + i
-    // The entries' radiusLog again, packed: the search over the levels reads
-    // only these, which stay in cache.
-    std::vector<std::vector<std::int32_t>> radii;
+    // The entries' radiusLog again, packed apart and grouped by where the
+    // steps start: from m = 4j + 1 start the levels 0 .. countr_zero(j)
+    // (every level for j = 0), which lie together from radiiAt(j) on, so
+    // the search for the longest step reads one or two cache lines. A level
+    // without an entry there holds INT_MIN.
+    std::vector<std::int32_t> radii;
+    // Level 0's again, by j, with INT_MIN past its end up to m = last: the
+    // hot loop's first test, read without a bound check.
+    std::vector<std::int32_t> firstRadius;
+
+    std::size_t radiiAt(std::size_t j) const {
+        // Group i > 0 holds countr_zero(i) + 1 levels, and the sum of
+        // countr_zero(i) over 0 < i < j is (j - 1) - popcount(j - 1).
+        return j == 0 ? 0 : levels.size() + 2 * (j - 1) - bitCount(j - 1);
+    }
+    // std::popcount is a library call on processors without its instruction.
+    static std::size_t bitCount(std::uint64_t v) {
+        v -= (v >> 1) & 0x5555555555555555;
+        v = (v & 0x3333333333333333) + ((v >> 2) & 0x3333333333333333);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0F;
+        return std::size_t((v * 0x0101010101010101) >> 56);
+    }
     // |Z|^2 - 4 from MPFR at the steps where |Z|^2 lies within NearRadius of
     // 4: there the rounded Z cannot tell whether Z + dz has escaped.
     std::vector<std::uint32_t> nearAt; // increasing
@@ -185,7 +201,8 @@ struct DeepOrbit {
         std::size_t n = z.size() * sizeof(double) + tinyAt.size() * (4 + sizeof(WideComplex)) +
                         nearAt.size() * (4 + sizeof(double));
         for (const auto& level : levels)
-            n += level.size() * (sizeof(Entry) + sizeof(std::int32_t));
+            n += level.size() * sizeof(Entry);
+        n += (radii.size() + firstRadius.size()) * sizeof(std::int32_t);
         return n;
     }
 
@@ -453,6 +470,9 @@ void buildTables(DeepOrbit& orbit, const Wide& dcMax) {
     }
     orbit.levels.clear();
     orbit.radii.clear();
+    orbit.firstRadius.assign((orbit.last >> MinLevel) + 1, INT_MIN);
+    for (std::size_t j = 0; j < first.size(); ++j)
+        orbit.firstRadius[j] = first[j].radiusLog;
     if (first.empty())
         return;
     orbit.levels.push_back(std::move(first));
@@ -466,11 +486,14 @@ void buildTables(DeepOrbit& orbit, const Wide& dcMax) {
         }
         orbit.levels.push_back(std::move(next));
     }
-    for (const auto& level : orbit.levels) {
-        std::vector<std::int32_t> r(level.size());
-        for (std::size_t j = 0; j < level.size(); ++j)
-            r[j] = level[j].radiusLog;
-        orbit.radii.push_back(std::move(r));
+    const std::size_t starts = orbit.levels.front().size();
+    orbit.radii.assign(orbit.radiiAt(starts), INT_MIN);
+    for (std::size_t j = 0; j < starts; ++j) {
+        const std::size_t count = j == 0 ? orbit.levels.size()
+                                         : std::min<std::size_t>(orbit.levels.size(),
+                                                                 std::countr_zero(j) + 1);
+        for (std::size_t i = 0; i < count && (j >> i) < orbit.levels[i].size(); ++i)
+            orbit.radii[orbit.radiiAt(j) + i] = orbit.levels[i][j >> i].radiusLog;
     }
 }
 
@@ -661,33 +684,25 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
     // The longest valid table step at m for |dz|^2 of binary exponent
     // `sizeLog`; returns its level index or -1.
     // Every condition holds for a level only if it holds for all lower ones
-    // (a merged radius is at most its first half's), so the longest step is
-    // found by bisection over the levels.
+    // (a merged radius is at most its first half's), so the levels are read
+    // upwards until one fails.
     auto findStep = [&](long sizeLog) -> int {
-        const std::uint32_t from = m - 1;
-        auto valid = [&](int i) {
-            const int level = MinLevel + i;
-            const std::size_t j = from >> level;
-            const auto& radii = o->radii[std::size_t(i)];
-            if (j >= radii.size() || std::uint64_t(k) + (1u << level) > counted)
-                return false;
-            const std::int32_t radiusLog = radii[j];
-            return radiusLog != INT_MIN && radiusLog > sizeLog;
-        };
-        int high = int(o->levels.size()) - 1;
-        if (from != 0)
-            high = std::min(high, std::countr_zero(from) - MinLevel);
-        if (high < 0 || !valid(0))
+        const std::size_t j = (m - 1) >> MinLevel;
+        if (o->levels.empty() || j >= o->levels.front().size())
             return -1;
-        int low = 0; // valid
-        while (low < high) {
-            const int mid = (low + high + 1) / 2;
-            if (valid(mid))
-                low = mid;
-            else
-                high = mid - 1;
+        const std::size_t count =
+            j == 0 ? o->levels.size()
+                   : std::min<std::size_t>(o->levels.size(), std::countr_zero(j) + 1);
+        const std::int32_t* radii = o->radii.data() + o->radiiAt(j);
+        int found = -1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int32_t radiusLog = radii[i];
+            if (radiusLog == INT_MIN || radiusLog <= sizeLog ||
+                std::uint64_t(k) + (1u << (MinLevel + i)) > counted)
+                break;
+            found = int(i);
         }
-        return low;
+        return found;
     };
     auto applyStep = [&](int i) {
         const auto& en = o->levels[std::size_t(i)][(m - 1) >> (MinLevel + i)];
@@ -726,6 +741,10 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
             // capture them by reference, which would keep them in memory.
             double lx = x, ly = y;
             std::uint32_t lm = m, lk = k;
+            // A table step never passes the orbit's end or a kept-aside
+            // step (its radius there is 0), so m meets them exactly.
+            const std::uint32_t stop = std::min(o->last, nextTiny);
+            const std::int32_t* firstRadius = o->firstRadius.data();
             for (;;) {
                 const double zr0 = z[2 * lm], zi0 = z[2 * lm + 1];
                 const double zr = zr0 + lx, zi = zi0 + ly;
@@ -740,14 +759,17 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                     return DeepBlack;
                 }
                 const double dn = lx * lx + ly * ly;
-                if (zn < dn || lm == o->last || lm == nextTiny) {
+                if (zn < dn || lm == stop) {
                     x = lx, y = ly, m = lm, k = lk;
                     doRebase();
                     break;
                 }
                 if ((lm & MinMask) == 1) {
-                    m = lm, k = lk;
-                    const int i = findStep(dn == 0 ? LONG_MIN : binaryExponent(dn));
+                    // The shortest step's radius first: most often it rules
+                    // out every level.
+                    const long sizeLog = dn == 0 ? LONG_MIN : binaryExponent(dn);
+                    const int i =
+                        firstRadius[lm >> MinLevel] > sizeLog ? (m = lm, k = lk, findStep(sizeLog)) : -1;
                     if (i >= 0) {
                         x = lx, y = ly;
                         applyStep(i);

@@ -32,9 +32,10 @@
 //
 // Memory: 16 bytes per reference step for the orbit and 52 bytes per table
 // entry (48 for the step, 4 for its radius packed apart), about one entry per
-// two steps: 42 bytes per reference step in all (MaxReferenceLength caps it
-// near 180 MB per orbit; a Julia view keeps two). The counts go straight to
-// the caller's buffer.
+// two steps, and the shortest steps' radii once more for the hot loop: 43
+// bytes per reference step in all (MaxReferenceLength caps it near 180 MB
+// per orbit; a Julia view keeps two). The counts go straight to the caller's
+// buffer.
 
 #include "DeepView.h"
 
