@@ -1,5 +1,6 @@
 #include "Drop.h"
 
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
@@ -28,6 +29,18 @@ DroppedFile DropWatch::dropped(const QMimeData& data) {
     if (file.kind == DroppedFile::Kind::None)
         file = seen_;
     seen_ = {};
+    return file;
+}
+
+void DropWatch::answer(QDropEvent& event) {
+    if (moved(*event.mimeData()))
+        event.acceptProposedAction();
+}
+
+DroppedFile DropWatch::take(QDropEvent& event) {
+    DroppedFile file = dropped(*event.mimeData());
+    if (file.kind != DroppedFile::Kind::None)
+        event.acceptProposedAction();
     return file;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QDropEvent;
 class QMimeData;
 
 namespace ui {
@@ -31,6 +32,12 @@ public:
     bool moved(const QMimeData& data);
     // The drop: its own data, else what the drag carried on the way.
     DroppedFile dropped(const QMimeData& data);
+
+    // A window's drag events: accepts an entering or moving drag of files,
+    // and a drop of them, which take() then returns (None: not a drop of
+    // files, left to Qt).
+    void answer(QDropEvent& event);
+    DroppedFile take(QDropEvent& event);
 
 private:
     DroppedFile seen_;

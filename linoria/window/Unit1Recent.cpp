@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -106,21 +105,18 @@ void TForm1::ClearRecentClick() {
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     // Any drop of files is taken, so that a refused one can say why.
-    if (Drops.moved(*event->mimeData()))
-        event->acceptProposedAction();
+    Drops.answer(*event);
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
     // Every move is answered anew, whichever control is under the pointer.
-    if (Drops.moved(*event->mimeData()))
-        event->acceptProposedAction();
+    Drops.answer(*event);
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const ui::DroppedFile dropped = Drops.dropped(*event->mimeData());
+    const ui::DroppedFile dropped = Drops.take(*event);
     if (dropped.kind == ui::DroppedFile::Kind::None)
         return;
-    event->acceptProposedAction();
     if (dropped.kind == ui::DroppedFile::Kind::Refused) {
         ShowStatusText(DropRefusedText->text());
         return;

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 
 namespace vortexa {
 
@@ -90,21 +89,18 @@ void TForm1::Vymazatseznam1Click() {
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     // Any drop of files is taken, so that a refused one can say why.
-    if (Drops.moved(*event->mimeData()))
-        event->acceptProposedAction();
+    Drops.answer(*event);
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
     // Every move is answered anew, whichever control is under the pointer.
-    if (Drops.moved(*event->mimeData()))
-        event->acceptProposedAction();
+    Drops.answer(*event);
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const ui::DroppedFile dropped = Drops.dropped(*event->mimeData());
+    const ui::DroppedFile dropped = Drops.take(*event);
     if (dropped.kind == ui::DroppedFile::Kind::None)
         return;
-    event->acceptProposedAction();
     if (dropped.kind == ui::DroppedFile::Kind::Refused) {
         SetStatus(DropRefusedText->text());
         return;

@@ -172,18 +172,6 @@ struct DeepOrbit {
     // hot loop's first test, read without a bound check.
     std::vector<std::int32_t> firstRadius;
 
-    std::size_t radiiAt(std::size_t j) const {
-        // Group i > 0 holds countr_zero(i) + 1 levels, and the sum of
-        // countr_zero(i) over 0 < i < j is (j - 1) - popcount(j - 1).
-        return j == 0 ? 0 : levels.size() + 2 * (j - 1) - bitCount(j - 1);
-    }
-    // std::popcount is a library call on processors without its instruction.
-    static std::size_t bitCount(std::uint64_t v) {
-        v -= (v >> 1) & 0x5555555555555555;
-        v = (v & 0x3333333333333333) + ((v >> 2) & 0x3333333333333333);
-        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0F;
-        return std::size_t((v * 0x0101010101010101) >> 56);
-    }
     // |Z|^2 - 4 from MPFR at the steps where |Z|^2 lies within NearRadius of
     // 4: there the rounded Z cannot tell whether Z + dz has escaped.
     std::vector<std::uint32_t> nearAt; // increasing
@@ -196,6 +184,24 @@ struct DeepOrbit {
     std::uint32_t madeFor = 0; // the last counted index it was iterated to
     bool ended = false;        // escaped or capped: serves every limit
     Wide dcMax;
+
+    // How many levels start from m = 4j + 1.
+    std::size_t levelsFrom(std::size_t j) const {
+        return j == 0 ? levels.size()
+                      : std::min<std::size_t>(levels.size(), std::countr_zero(j) + 1);
+    }
+    std::size_t radiiAt(std::size_t j) const {
+        // Group i > 0 takes countr_zero(i) + 1 places, and the sum of
+        // countr_zero(i) over 0 < i < j is (j - 1) - popcount(j - 1).
+        return j == 0 ? 0 : levels.size() + 2 * (j - 1) - bitCount(j - 1);
+    }
+    // std::popcount is a library call on processors without its instruction.
+    static std::size_t bitCount(std::uint64_t v) {
+        v -= (v >> 1) & 0x5555555555555555;
+        v = (v & 0x3333333333333333) + ((v >> 2) & 0x3333333333333333);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0F;
+        return std::size_t((v * 0x0101010101010101) >> 56);
+    }
 
     std::size_t bytes() const {
         std::size_t n = z.size() * sizeof(double) + tinyAt.size() * (4 + sizeof(WideComplex)) +
@@ -489,9 +495,7 @@ void buildTables(DeepOrbit& orbit, const Wide& dcMax) {
     const std::size_t starts = orbit.levels.front().size();
     orbit.radii.assign(orbit.radiiAt(starts), INT_MIN);
     for (std::size_t j = 0; j < starts; ++j) {
-        const std::size_t count = j == 0 ? orbit.levels.size()
-                                         : std::min<std::size_t>(orbit.levels.size(),
-                                                                 std::countr_zero(j) + 1);
+        const std::size_t count = orbit.levelsFrom(j);
         for (std::size_t i = 0; i < count && (j >> i) < orbit.levels[i].size(); ++i)
             orbit.radii[orbit.radiiAt(j) + i] = orbit.levels[i][j >> i].radiusLog;
     }
@@ -690,9 +694,7 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
         const std::size_t j = (m - 1) >> MinLevel;
         if (o->levels.empty() || j >= o->levels.front().size())
             return -1;
-        const std::size_t count =
-            j == 0 ? o->levels.size()
-                   : std::min<std::size_t>(o->levels.size(), std::countr_zero(j) + 1);
+        const std::size_t count = o->levelsFrom(j);
         const std::int32_t* radii = o->radii.data() + o->radiiAt(j);
         int found = -1;
         for (std::size_t i = 0; i < count; ++i) {
@@ -768,15 +770,17 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                     // The shortest step's radius first: most often it rules
                     // out every level.
                     const long sizeLog = dn == 0 ? LONG_MIN : binaryExponent(dn);
-                    const int i =
-                        firstRadius[lm >> MinLevel] > sizeLog ? (m = lm, k = lk, findStep(sizeLog)) : -1;
-                    if (i >= 0) {
-                        x = lx, y = ly;
-                        applyStep(i);
-                        if (!plain)
-                            break;
-                        lx = x, ly = y, lm = m, lk = k;
-                        continue;
+                    if (firstRadius[lm >> MinLevel] > sizeLog) {
+                        m = lm, k = lk;
+                        const int i = findStep(sizeLog);
+                        if (i >= 0) {
+                            x = lx, y = ly;
+                            applyStep(i);
+                            if (!plain)
+                                break;
+                            lx = x, ly = y, lm = m, lk = k;
+                            continue;
+                        }
                     }
                 }
                 const double ar = 2 * zr0 + lx, ai = 2 * zi0 + ly;
