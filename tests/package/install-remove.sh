@@ -54,11 +54,11 @@ echo "package-test: dpkg -L $name: $(wc -l <"$out/dpkg-L.txt") paths, in $out/dp
 
 # Reads the whole output before matching: a grep -q that stops at its first
 # match would leave a longer text's writer to die of SIGPIPE under pipefail.
-prints() { # prints <extended regex> <command...>
+prints() { # prints <basic regex> <command...>
   local pattern=$1 text
   shift
   text=$("$@") || return 1
-  grep -qE "$pattern" <<<"$text"
+  grep -q "$pattern" <<<"$text"
 }
 cd "$work" || exit 1
 export HOME=$work/home LC_ALL=C.UTF-8 LANG=C.UTF-8
