@@ -15,6 +15,10 @@
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
+    // Help is answered before Qt opens a display, so it needs none.
+    if (const ui::CommandLine early = ui::readCommandLine(ui::commandArguments(argc, argv));
+        early.use == ui::CommandLine::Use::Help)
+        return ui::printUsage(early, "linoria", "lnr");
     QApplication application(argc, argv);
     // Read before any window, so that wrong use starts none.
     const ui::CommandLine commandLine = ui::readCommandLine(QApplication::arguments());

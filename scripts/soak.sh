@@ -56,7 +56,7 @@ for program in vortexa linoria; do
   n=$(free_display $first) || { echo "soak: no free display" >&2; exit 1; }
   first=$((n + 1))
   mkdir -p "$out/$program"
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$out/$program/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$out/$program/xvfb.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
     DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break

@@ -69,6 +69,13 @@ CommandLine readCommandLine(const QStringList& arguments) {
     return {CommandLine::Use::Start, file};
 }
 
+QStringList commandArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 int printUsage(const CommandLine& commandLine, const char* program, const char* extension) {
     if (commandLine.use == CommandLine::Use::Start)
         return 0;

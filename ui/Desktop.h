@@ -32,6 +32,10 @@ struct CommandLine {
     QString file;
 };
 CommandLine readCommandLine(const QStringList& arguments);
+// The arguments as the command gave them, Qt's own options among them: enough
+// for readCommandLine to see a request for help before Qt opens a display,
+// so that "--help" works where there is none.
+QStringList commandArguments(int argc, char* argv[]);
 // Prints "Usage: PROGRAM [FILE.EXTENSION]" where the use asks for it and
 // returns the exit status for Help and Wrong.
 int printUsage(const CommandLine& commandLine, const char* program, const char* extension);

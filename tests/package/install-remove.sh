@@ -92,13 +92,17 @@ check "dpkg's trigger taught the MIME database both file types" \
 for n in $(seq 150 199); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
 done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# -noreset: a program started after another one ended finds the server up
+# (without it the server resets as its last client leaves, and a window
+# started then cannot connect).
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
 for _ in $(seq 100); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
 done
+xdpyinfo >/dev/null 2>&1 || echo "package-test: the virtual X server on :$n did not start" >&2
 
 maps_window() { # maps_window <program>: started from the PATH, it shows a window
   local pid deadline=$((SECONDS + 30)) shown=1
@@ -116,7 +120,8 @@ maps_window() { # maps_window <program>: started from the PATH, it shows a windo
   return $shown
 }
 for program in vortexa linoria; do
-  check "$program --help prints the usage" prints "^Usage: $program" "/usr/bin/$program" --help
+  check "$program --help prints the usage, with no display" \
+    prints "^Usage: $program" env -u DISPLAY "/usr/bin/$program" --help
   check "/usr/bin/$program starts and maps its window" maps_window "$program"
 done
 check "the programs changed nothing in their installed folders" \
