@@ -1,5 +1,7 @@
 #include "DeepRender.h"
 
+#include "MpfrNumber.h"
+
 #include <mpfr.h>
 
 #include <algorithm>
@@ -393,30 +395,24 @@ std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::str
     const std::uint32_t period = viewPeriod(*centre, radius);
     if (period == 0)
         return centre;
-    mpfr_t cr, ci, dr, di;
-    for (mpfr_ptr p : {cr, ci, dr, di})
-        mpfr_init2(p, bits);
-    mpfr_set_str(cr, re.c_str(), 10, MPFR_RNDN);
-    mpfr_set_str(ci, im.c_str(), 10, MPFR_RNDN);
-    std::shared_ptr<DeepOrbit> chosen = centre;
-    if (findNucleus(cr, ci, period, bits, cancel)) {
-        mpfr_set_str(dr, re.c_str(), 10, MPFR_RNDN);
-        mpfr_set_str(di, im.c_str(), 10, MPFR_RNDN);
-        mpfr_sub(dr, cr, dr, MPFR_RNDN);
-        mpfr_sub(di, ci, di, MPFR_RNDN);
-        const WideComplex shift = fromMpfr(dr, di);
-        if (less(magnitude(shift), mul(radius, wide(4, 0)))) {
-            auto periodic =
-                iterateOrbit("0", "0", decimal(cr, bits), decimal(ci, bits), bits, length, cancel);
-            if (periodic->last > centre->last) {
-                periodic->shift = shift;
-                chosen = periodic;
-            }
-        }
-    }
-    for (mpfr_ptr p : {cr, ci, dr, di})
-        mpfr_clear(p);
-    return chosen;
+    MpfrNumber cr(bits), ci(bits), dr(bits), di(bits);
+    mpfr_set_str(cr.v, re.c_str(), 10, MPFR_RNDN);
+    mpfr_set_str(ci.v, im.c_str(), 10, MPFR_RNDN);
+    if (!findNucleus(cr.v, ci.v, period, bits, cancel))
+        return centre;
+    mpfr_set_str(dr.v, re.c_str(), 10, MPFR_RNDN);
+    mpfr_set_str(di.v, im.c_str(), 10, MPFR_RNDN);
+    mpfr_sub(dr.v, cr.v, dr.v, MPFR_RNDN);
+    mpfr_sub(di.v, ci.v, di.v, MPFR_RNDN);
+    const WideComplex shift = fromMpfr(dr.v, di.v);
+    if (!less(magnitude(shift), mul(radius, wide(4, 0))))
+        return centre;
+    auto periodic =
+        iterateOrbit("0", "0", decimal(cr.v, bits), decimal(ci.v, bits), bits, length, cancel);
+    if (periodic->last <= centre->last)
+        return centre;
+    periodic->shift = shift;
+    return periodic;
 }
 
 struct Step {
@@ -572,14 +568,10 @@ void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision,
                                    im.find_first_of("123456789") == std::string::npos;
             if (!exactZero) {
                 centre->tinyAt.insert(centre->tinyAt.begin(), 0);
-                mpfr_t a, b;
-                mpfr_init2(a, precision_);
-                mpfr_init2(b, precision_);
-                mpfr_set_str(a, re.c_str(), 10, MPFR_RNDN);
-                mpfr_set_str(b, im.c_str(), 10, MPFR_RNDN);
-                centre->tinyZ.insert(centre->tinyZ.begin(), fromMpfr(a, b));
-                mpfr_clear(a);
-                mpfr_clear(b);
+                MpfrNumber a(precision_), b(precision_);
+                mpfr_set_str(a.v, re.c_str(), 10, MPFR_RNDN);
+                mpfr_set_str(b.v, im.c_str(), 10, MPFR_RNDN);
+                centre->tinyZ.insert(centre->tinyZ.begin(), fromMpfr(a.v, b.v));
             }
         }
         main_ = finish(std::move(centre));

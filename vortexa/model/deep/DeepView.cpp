@@ -1,5 +1,7 @@
 #include "DeepView.h"
 
+#include "MpfrNumber.h"
+
 #include <mpfr.h>
 
 #include <algorithm>
@@ -14,14 +16,7 @@ namespace {
     throw DeepViewError(std::string(field) + ": " + reason);
 }
 
-// An MPFR number freed on every path.
-struct Number {
-    mpfr_t v;
-    explicit Number(mpfr_prec_t bits) { mpfr_init2(v, bits); }
-    ~Number() { mpfr_clear(v); }
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
-};
+using Number = MpfrNumber;
 
 // log2 |x| of a checked number text, from its digits alone: 0 for zero.
 double log2Magnitude(const std::string& text) {
