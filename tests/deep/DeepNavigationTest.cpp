@@ -1,6 +1,7 @@
 #include "DeepNavigation.h"
 
 #include "Navigation.h"
+#include "NumberText.h"
 #include "WheelZoom.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(DeepNavigation, WheelDownPast1e200AndBackReturnsExactly) {
     DeepView v = start;
     for (int i = 0; i < 700; ++i)
         v = deepWheelZoom(v, 1, pixels[i % 4][0], pixels[i % 4][1], W, H);
-    EXPECT_LT(std::stod(v.width.substr(v.width.find('e') + 1)), -200);
+    EXPECT_LT(core::parseFloat(v.width.substr(v.width.find('e') + 1), '.'), -200);
     EXPECT_TRUE(belowTakeOver(v));
     for (int i = 699; i >= 0; --i)
         v = deepWheelZoom(v, -1, pixels[i % 4][0], pixels[i % 4][1], W, H);

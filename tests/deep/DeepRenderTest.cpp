@@ -2,6 +2,7 @@
 // against itself (bands, crops, threads, reused orbits).
 #include "DeepRender.h"
 #include "MpfrRender.h"
+#include "NumberText.h"
 #include "Render.h"
 
 #include <gtest/gtest.h>
@@ -209,8 +210,8 @@ TEST(DeepRender, AgreesWithTheShallowRendererAroundTheTakeOver) {
             const DeepView view = mandelbrot(re, im, width, vortexa::MaxIterationLimit);
             EXPECT_EQ(belowTakeOver(view), factor < 1);
             const int w = 160, h = 120;
-            const auto shallow =
-                shallowCounts(spot.re, spot.im, std::stod(width), w, h, vortexa::MaxIterationLimit);
+            const auto shallow = shallowCounts(spot.re, spot.im, core::parseFloat(width, '.'), w, h,
+                                               vortexa::MaxIterationLimit);
             expectAgreement(engineCounts(view, w, h, {0, 0, w, h}), shallow, w);
         }
     }

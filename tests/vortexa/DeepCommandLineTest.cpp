@@ -8,6 +8,7 @@
 #include "Bmp.h"
 #include "DeepBatch.h"
 #include "DeepViewFile.h"
+#include "NumberText.h"
 #include "Render.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,62 @@ TEST_F(DeepCommandLine, HostileViewsAreWrongUseBeforeAnyFileIsTouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         const Outcome run = render(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "vortexa-render: " + c.problem + "\n" + Try);
+        EXPECT_TRUE(dir.names().isEmpty());
+    }
+}
+
+// A centre or constant below double's range is 0 or subnormal to the
+// shallow painter: the picture of 0 there, not an error.
+TEST_F(DeepCommandLine, NumbersBelowDoublesRangeRender) {
+    struct Case {
+        const char* tag;
+        std::vector<std::string> tiny, zero;
+    };
+    const std::vector<std::string> julia{"--set", "julia", "--re",    "0",
+                                         "--im",  "0",     "--width", "3"};
+    const Case cases[] = {
+        {"a centre",
+         {"--re", "1e-400", "--im", "0", "--width", "1"},
+         {"--re", "0", "--im", "0", "--width", "1"}},
+        {"a Julia constant",
+         julia + std::vector<std::string>{"--julia-re", "1e-400", "--julia-im", "-2.5e-320"},
+         julia + std::vector<std::string>{"--julia-re", "0", "--julia-im", "-2.5e-320"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::vector<std::string> size{"--quiet", "--size", "16x16"};
+        const Outcome tiny = render(size + c.tiny + std::vector<std::string>{path("tiny.bmp")});
+        ASSERT_EQ(tiny.status, 0) << tiny.err;
+        ASSERT_EQ(render(size + c.zero + std::vector<std::string>{path("zero.bmp")}).status, 0);
+        EXPECT_EQ(readFile(path("tiny.bmp")), readFile(path("zero.bmp")));
+    }
+}
+
+// Options that the picture's size rules out are found after the arguments
+// are read, and are wrong use all the same; no file is left.
+TEST_F(DeepCommandLine, OptionsThatMissThePictureAreWrongUse) {
+    struct Case {
+        const char* tag;
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a crop outside the picture",
+         {"--size", "512x16", "--width", "1e-20", "--crop", "5,7,13,11"},
+         "the crop 5,7,13,11 does not lie inside the 512 x 16 picture"},
+        {"a shallow view's crop outside the picture",
+         {"--size", "512x16", "--width", "3", "--crop", "500,0,13,11"},
+         "the crop 500,0,13,11 does not lie inside the 512 x 16 picture"},
+        {"a deep picture too large at its sampling",
+         {"--size", "40000x10", "--width", "1e-20", "--supersample", "2"},
+         "the picture 40000 x 10 at 2 x 2 samples a pixel is too large for a deep view: at most "
+         "32768 pixels a side"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const Outcome run = render(c.args + std::vector<std::string>{path("out.png")});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "vortexa-render: " + c.problem + "\n" + Try);
         EXPECT_TRUE(dir.names().isEmpty());
@@ -196,10 +253,13 @@ TEST(DeepMovie, FramesZoomGeometricallyAboutTheCommonPoint) {
     EXPECT_EQ(vortexa::deep::deepFrameView(start, end, 0, 3).re, "1");
     EXPECT_EQ(vortexa::deep::deepFrameView(start, end, 2, 3).width, "1e-12");
     const vortexa::deep::DeepView middle = vortexa::deep::deepFrameView(start, end, 1, 3);
-    EXPECT_NEAR(std::stod(middle.width), 1e-11, 1e-24);
+    EXPECT_NEAR(core::parseFloat(middle.width, '.'), 1e-11, 1e-24);
     // The common point p: (p - c0) / w0 = (p - c1) / w1.
     const long double p = (1.000000000025L * 1e-10L - 1.0L * 1e-12L) / (1e-10L - 1e-12L);
-    const long double atMiddle = (p - std::stold(middle.re)) / std::stold(middle.width);
+    long double re = 0, width = 0;
+    ASSERT_TRUE(core::parseDecimalExtended(middle.re, re));
+    ASSERT_TRUE(core::parseDecimalExtended(middle.width, width));
+    const long double atMiddle = (p - re) / width;
     const long double atStart = (p - 1.0L) / 1e-10L;
     EXPECT_NEAR(double(atMiddle), double(atStart), 1e-6);
 }

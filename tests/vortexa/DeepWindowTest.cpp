@@ -11,6 +11,7 @@
 #include "DeepViewFile.h"
 #include "ImageWidget.h"
 #include "Navigation.h"
+#include "NumberText.h"
 #include "Render.h"
 #include "TestFiles.h"
 #include "Unit1.h"
@@ -166,7 +167,7 @@ TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
     settle();
     const std::optional<deep::DeepView> exact = form->ShownDeepView();
     ASSERT_TRUE(exact);
-    EXPECT_LT(std::stod(exact->width), 1e-12);
+    EXPECT_LT(core::parseFloat(exact->width, '.'), 1e-12);
     EXPECT_EQ(planeTexts(), written(deep::roundedPlane(*exact, w, h)));
     EXPECT_GT(colours(form->Image1->picture()), 12u) << "detail, not blocks";
     EXPECT_TRUE(form->Image1->picture() == renderedAlone(*exact));

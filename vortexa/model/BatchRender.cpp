@@ -218,18 +218,18 @@ template <typename T> void packColumns(T* data, std::ptrdiff_t stride, int rows,
 // (and the sampling against the options), before any painter is made.
 CropRect checkedCrop(const BatchOptions& options, PictureFormat format, int width, int height) {
     if (options.supersample < 1 || options.supersample > MaxSupersample)
-        throw BatchError("supersampling takes 1 to " + std::to_string(MaxSupersample) +
-                         " samples a side, not " + std::to_string(options.supersample));
+        throw OptionError("supersampling takes 1 to " + std::to_string(MaxSupersample) +
+                          " samples a side, not " + std::to_string(options.supersample));
     if (!options.counts.empty() && options.supersample > 1)
-        throw BatchError(named(options.counts, "escape counts are one per pixel: a supersampled "
-                                               "picture has none"));
+        throw OptionError(named(options.counts, "escape counts are one per pixel: a supersampled "
+                                                "picture has none"));
     const CropRect c = options.crop.value_or(CropRect{0, 0, width, height});
     if (c.width < 1 || c.height < 1 || c.x < 0 || c.y < 0 || c.x > width - c.width ||
         c.y > height - c.height)
-        throw BatchError("the crop " + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
-                         std::to_string(c.width) + "," + std::to_string(c.height) +
-                         " does not lie inside the " + std::to_string(width) + " x " +
-                         std::to_string(height) + " picture");
+        throw OptionError("the crop " + std::to_string(c.x) + "," + std::to_string(c.y) + "," +
+                          std::to_string(c.width) + "," + std::to_string(c.height) +
+                          " does not lie inside the " + std::to_string(width) + " x " +
+                          std::to_string(height) + " picture");
     checkSize(format, c.width, c.height);
     return c;
 }

@@ -76,6 +76,14 @@ public:
     RenderCancelled() : std::runtime_error("the render was cancelled") {}
 };
 
+// Options that do not fit the picture they ask for (a crop outside it, a
+// sampling out of range, counts of a supersampled picture): wrong use, as a
+// bad argument is, found only once the picture's size is known.
+class OptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Renders options.input into options.output; progress(percent) after every
 // band. Throws std::runtime_error with a message that names the file at
 // fault (the run-time's error text for unreadable files, bad numbers and

@@ -232,12 +232,14 @@ std::string progressText(int percent, double elapsedSeconds) {
 }
 
 int runBatchRender(int argc, const char* const* argv, const Console& console) {
-    auto parsed = parseRenderArguments(argc, argv);
-    if (const UsageError* wrong = std::get_if<UsageError>(&parsed)) {
-        console.err << Program << ": " << wrong->message << "\n"
+    const auto wrongUse = [&](const std::string& message) {
+        console.err << Program << ": " << message << "\n"
                     << "Try '" << Program << " --help' for more information.\n";
         return 2;
-    }
+    };
+    auto parsed = parseRenderArguments(argc, argv);
+    if (const UsageError* wrong = std::get_if<UsageError>(&parsed))
+        return wrongUse(wrong->message);
     RenderArguments& a = std::get<RenderArguments>(parsed);
     if (a.help || a.version) {
         if (a.help)
@@ -285,13 +287,22 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
         progress.finish();
         console.err << Program << ": stopped; " << a.options.output << " left as it was\n";
         return 128 + stopped.signal;
+    } catch (const OptionError& e) {
+        progress.finish();
+        return wrongUse(e.what());
     } catch (const std::bad_alloc&) {
         progress.finish();
         console.err << Program << ": out of memory\n";
         return 1;
-    } catch (const std::exception& e) {
+    } catch (const std::runtime_error& e) {
         progress.finish();
         console.err << Program << ": " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        // Not one of the program's own errors, whose texts are written for
+        // the user: a library's what() is often a bare function name.
+        progress.finish();
+        console.err << Program << ": internal error (" << e.what() << ")\n";
         return 1;
     }
 }

@@ -100,8 +100,16 @@ template <typename Make> std::shared_ptr<const DeepScene> sceneOf(Make make) {
 }
 
 // The picture at `samples` times its size along each side, as the batch
-// renderer's supersampling asks for it.
-DeepPicture finer(DeepPicture picture, int samples) {
+// renderer's supersampling asks for it. A deep scene's limit on its side is
+// told in the size the user asked for.
+DeepPicture finer(const DeepView& view, DeepPicture picture, int samples) {
+    const int most = MaxDeepSide / samples;
+    if (belowTakeOver(view) && (picture.width > most || picture.height > most))
+        throw OptionError("the picture " + std::to_string(picture.width) + " x " +
+                          std::to_string(picture.height) + " at " + std::to_string(samples) +
+                          " x " + std::to_string(samples) +
+                          " samples a pixel is too large for a deep view: at most " +
+                          std::to_string(most) + " pixels a side");
     picture.width *= samples;
     picture.height *= samples;
     return picture;
@@ -113,12 +121,15 @@ std::unique_ptr<BandPainter> shallowPainter(const DeepView& view, const DeepPict
     p.width = picture.width;
     p.height = picture.height;
     p.maxIterations = int(view.limit);
-    const double re = std::stod(view.re), im = std::stod(view.im);
-    const double width = std::stod(view.width);
+    // A view's texts always take a point. A centre or constant below double's
+    // range reads as the subnormal or 0 that the shallow painter can draw.
+    const auto number = [](const std::string& text) { return core::parseFloat(text, '.'); };
+    const double re = number(view.re), im = number(view.im);
+    const double width = number(view.width);
     const double height = width * picture.height / picture.width;
     p.plane = {re - width / 2, im - height / 2, re + width / 2, im + height / 2};
-    p.juliaRe = std::stod(view.juliaRe);
-    p.juliaIm = std::stod(view.juliaIm);
+    p.juliaRe = number(view.juliaRe);
+    p.juliaIm = number(view.juliaIm);
     p.palette = picture.palette;
     p.threads = picture.threads;
     return makePainter(p);
@@ -171,7 +182,7 @@ PictureJob frameJob(const DeepView& view, const DeepPicture& picture,
     job.painter = [view, movieScene, precision,
                    whole = picture](const std::optional<CropRect>& crop,
                                     int samples) -> std::unique_ptr<BandPainter> {
-        const DeepPicture picture = finer(whole, samples);
+        const DeepPicture picture = finer(view, whole, samples);
         if (!belowTakeOver(view))
             return shallowPainter(view, picture);
         const std::shared_ptr<const DeepScene> base = movieScene();
@@ -281,7 +292,7 @@ PictureJob deepPictureJob(const DeepView& view, const DeepPicture& picture) {
     job.texts = {{DeepViewTextKey, writeDeepViewFile(view)}};
     job.painter = [view, whole = picture](const std::optional<CropRect>& crop,
                                           int samples) -> std::unique_ptr<BandPainter> {
-        const DeepPicture picture = finer(whole, samples);
+        const DeepPicture picture = finer(view, whole, samples);
         if (!belowTakeOver(view))
             return shallowPainter(view, picture);
         auto scene = sceneOf(

@@ -518,8 +518,8 @@ DeepScene& DeepScene::operator=(const DeepScene&) = default;
 void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision,
                         const std::atomic<bool>* cancel) {
     checkDeepView(view_);
-    if (width_ < 1 || height_ < 1 || width_ > 65536 || height_ > 65536)
-        throw DeepViewError("size: must be 1..65536 pixels each way");
+    if (width_ < 1 || height_ < 1 || width_ > MaxDeepSide || height_ > MaxDeepSide)
+        throw DeepViewError("size: must be 1.." + std::to_string(MaxDeepSide) + " pixels each way");
     precision_ = precisionBits(view_);
     const std::uint32_t counted = lastCountedIndex(view_.limit);
     const std::uint32_t length = std::min(counted, MaxReferenceLength);

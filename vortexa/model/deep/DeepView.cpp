@@ -1,6 +1,7 @@
 #include "DeepView.h"
 
 #include "MpfrNumber.h"
+#include "NumberText.h"
 
 #include <mpfr.h>
 
@@ -138,8 +139,14 @@ std::uint32_t automaticLimit(const DeepView& view) {
     // Decimal digits of 1 / width, from the text: the width may lie far below
     // double's range.
     const std::size_t e = view.width.find_first_of("eE");
-    const double mantissa = std::stod(view.width.substr(0, e));
-    const long exponent = e == std::string::npos ? 0 : std::stol(view.width.substr(e + 1));
+    const double mantissa = core::parseFloat(std::string_view(view.width).substr(0, e), '.');
+    long exponent = 0;
+    if (e != std::string::npos) {
+        std::string_view digits = std::string_view(view.width).substr(e + 1);
+        if (!digits.empty() && digits.front() == '+')
+            digits.remove_prefix(1);
+        std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+    }
     const double decades = std::max(0.0, -(std::log10(mantissa) + double(exponent)));
     return std::uint32_t(std::min(1000.0 + 200.0 * decades, double(MaxDeepIterations)));
 }

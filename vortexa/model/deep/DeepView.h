@@ -39,6 +39,9 @@ inline constexpr int MaxExponentDigits = 6;
 inline constexpr int DeepestWidthExponent = 10000;
 inline constexpr double MaxCoordinate = 1e6;
 inline constexpr std::uint32_t MaxDeepIterations = 1000000000;
+// The largest picture side a deep scene draws (a supersampled picture's
+// finer one included).
+inline constexpr int MaxDeepSide = 65536;
 
 // Thrown for a view that cannot be drawn; what() names the field and the
 // reason ("width: must be greater than 0").
