@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -21,9 +22,13 @@ namespace vortexa {
 
 namespace {
 
-// A band of about 16 MB of pixels: big enough to keep every thread busy,
-// small enough that a picture of any size fits in memory.
-constexpr std::int64_t BandPixels = std::int64_t(1) << 22;
+// A band of about 1 MB of pixels: enough to keep every thread busy, and few
+// pages to touch (a first touch of a page costs about as much as painting
+// a few hundred cheap pixels).
+constexpr std::int64_t BandPixels = std::int64_t(1) << 18;
+// A PNG file's bytes depend on its bands (each is deflated in a fixed
+// number of pieces): its bands keep the size they had, about 16 MB.
+constexpr std::int64_t PngBandPixels = std::int64_t(1) << 22;
 
 class BatchError : public std::runtime_error {
 public:
@@ -259,10 +264,16 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
         about(options.counts, [&] { countsFile.emplace(options.counts, crop.width); });
 
     // Bands are painted whole-width and the crop's columns taken out.
-    const int bandRows = int(std::clamp<std::int64_t>(
-        options.bandRows > 0 ? options.bandRows : BandPixels / width, 1, crop.height));
-    std::vector<core::Colour> band(std::size_t(bandRows) * std::size_t(width));
-    std::vector<std::uint32_t> counts(counting ? band.size() : 0);
+    const int bandRows =
+        int(std::clamp<std::int64_t>(options.bandRows > 0           ? options.bandRows
+                                     : format == PictureFormat::Png ? PngBandPixels / width
+                                                                    : BandPixels / width,
+                                     1, crop.height));
+    // Left uncleared: the painter writes every pixel of the crop's columns,
+    // and nothing else of a band is read.
+    const std::size_t bandPixels = std::size_t(bandRows) * std::size_t(width);
+    const auto band = std::make_unique_for_overwrite<core::Colour[]>(bandPixels);
+    const auto counts = std::make_unique_for_overwrite<std::uint32_t[]>(counting ? bandPixels : 0);
     // A band of a large picture takes a while: a cancel is heard between its
     // lines too.
     const LineDone lineDone =
@@ -273,14 +284,14 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
         stopIfCancelled(options);
         const int begin = bottomUp ? std::max(0, rows - done - bandRows) : done;
         const int end = bottomUp ? rows - done : std::min(rows, done + bandRows);
-        painter.paintRows(crop.y + begin, crop.y + end, {band.data(), width, crop.y + begin},
+        painter.paintRows(crop.y + begin, crop.y + end, {band.get(), width, crop.y + begin},
                           lineDone);
-        packColumns(band.data(), width, end - begin, crop.x, crop.width);
-        about(output, [&] { file->writeBand(band.data(), begin, end); });
+        packColumns(band.get(), width, end - begin, crop.x, crop.width);
+        about(output, [&] { file->writeBand(band.get(), begin, end); });
         if (counting) {
-            painter.countRows(crop.y + begin, crop.y + end, counts.data(), width, lineDone);
-            packColumns(counts.data(), width, end - begin, crop.x, crop.width);
-            about(options.counts, [&] { countsFile->writeBand(counts.data(), begin, end); });
+            painter.countRows(crop.y + begin, crop.y + end, counts.get(), width, lineDone);
+            packColumns(counts.get(), width, end - begin, crop.x, crop.width);
+            about(options.counts, [&] { countsFile->writeBand(counts.get(), begin, end); });
         }
         if (progress)
             progress(int(std::int64_t(done + end - begin) * 100 / rows));
