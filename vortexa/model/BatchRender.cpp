@@ -22,13 +22,11 @@ namespace vortexa {
 
 namespace {
 
-// A band of about 1 MB of pixels: enough to keep every thread busy, and few
-// pages to touch (a first touch of a page costs about as much as painting
-// a few hundred cheap pixels).
-constexpr std::int64_t BandPixels = std::int64_t(1) << 18;
-// A PNG file's bytes depend on its bands (each is deflated in a fixed
-// number of pieces): its bands keep the size they had, about 16 MB.
-constexpr std::int64_t PngBandPixels = std::int64_t(1) << 22;
+// A band of about 16 MB of pixels: big enough to keep every thread busy,
+// small enough that a picture of any size fits in memory. (Bands of 1 MB
+// touched fewer pages but cut the pool's units short, whose last pixels
+// step on alone: dense views took up to half as long again.)
+constexpr std::int64_t BandPixels = std::int64_t(1) << 22;
 
 class BatchError : public std::runtime_error {
 public:
@@ -264,11 +262,8 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
         about(options.counts, [&] { countsFile.emplace(options.counts, crop.width); });
 
     // Bands are painted whole-width and the crop's columns taken out.
-    const int bandRows =
-        int(std::clamp<std::int64_t>(options.bandRows > 0           ? options.bandRows
-                                     : format == PictureFormat::Png ? PngBandPixels / width
-                                                                    : BandPixels / width,
-                                     1, crop.height));
+    const int bandRows = int(std::clamp<std::int64_t>(
+        options.bandRows > 0 ? options.bandRows : BandPixels / width, 1, crop.height));
     // Left uncleared: the painter writes every pixel of the crop's columns,
     // and nothing else of a band is read.
     const std::size_t bandPixels = std::size_t(bandRows) * std::size_t(width);

@@ -48,7 +48,7 @@ struct BatchOptions {
     int width = 0;      // 0: the file's reference size
     int height = 0;
     int threads = 0;    // 0: renderThreads()'s default, one per processor
-    int bandRows = 0;   // rows painted at a time; 0: about 1 MB of pixels (16 MB for PNG)
+    int bandRows = 0;   // rows painted at a time; 0: about 16 MB of pixels
     int iterations = 0; // 0: the file's limit (1 to 500); else any limit above 0
     // The colouring of Mandelbrot and Julia pictures.
     Palette palette = Palette::Classic;

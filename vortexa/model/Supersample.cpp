@@ -11,9 +11,8 @@ namespace vortexa {
 
 namespace {
 
-// A strip of about 1 MB of samples, as the batch renderer's BMP bands are:
-// few pages to touch.
-constexpr std::int64_t StripSamples = std::int64_t(1) << 18;
+// A strip of about 16 MB of samples, as the batch renderer's bands are.
+constexpr std::int64_t StripSamples = std::int64_t(1) << 22;
 
 // The light an sRGB channel level in [0, 1] stands for (IEC 61966-2-1).
 double decodedLight(double level) {

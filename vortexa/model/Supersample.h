@@ -21,7 +21,7 @@ FractalPicture finerPicture(const FractalPicture& picture, int samples);
 
 // The painter of a picture `width` pixels wide whose finer painter paints
 // it at `samples` times the size (samples 1 to MaxSupersample). Its bands
-// are painted in strips of about 1 MB of samples, whatever the band's size.
+// are painted in strips of about 16 MB of samples, whatever the band's size.
 // Its lines are the finer painter's, heard once per strip; it gives no
 // escape counts (a pixel has several).
 std::unique_ptr<BandPainter> supersampled(std::unique_ptr<BandPainter> finer, int samples,
