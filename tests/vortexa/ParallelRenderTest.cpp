@@ -349,7 +349,6 @@ TEST(ParallelRenderDeathTest, ThreadThatCannotStartIsAnError) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers start threads their own way";
 #else
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             pthread_attr_t attr;
