@@ -2,9 +2,11 @@
 // algorithm on one thread, and against the bare vectorised step
 // z := z^2 + c on every thread (the ceiling for the plane sets).
 //
-//   render_bench [--isa sse2|avx2|avx512] [--shifts A,B,...] [size] [threads]
-//       (default: the best instruction set, shifts 0,80,1056,2608, 1024
-//       pixels and one thread per processor)
+//   render_bench [--isa sse2|avx2|avx512] [--shifts A,B,...] [--only TEXT,...]
+//                [size] [threads]
+//       (default: the best instruction set, shifts 0,80,1056,2608, every
+//       row, 1024 pixels and one thread per processor; --only keeps the rows
+//       whose picture's name holds one of the texts, as "seahorse")
 //
 // Every Mandelbrot and Julia picture is timed with the cycle test and
 // without it (setCycleDetection), with the kernels' frames moved down the
@@ -167,6 +169,13 @@ struct Timed {
     double shipped = 1e300, noCycles = 1e300, ceiling = 1e300;
 };
 std::vector<int> stackShifts{0, 80, 1056, 2608};
+std::vector<std::string> onlyRows; // empty: every row
+
+bool rowWanted(const std::string& name) {
+    return onlyRows.empty() || std::any_of(onlyRows.begin(), onlyRows.end(), [&](const auto& t) {
+               return name.find(t) != std::string::npos;
+           });
+}
 Timed timeInTurns(const std::function<void()>& run, bool withoutCycles, int threads,
                   long long steps) {
     Timed best;
@@ -292,8 +301,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> numbers;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--isa" || arg == "--shifts") && i + 1 < argc) {
+        if ((arg == "--isa" || arg == "--shifts" || arg == "--only") && i + 1 < argc) {
             const std::string value = argv[++i];
+            if (arg == "--only") {
+                for (std::size_t at = 0; at <= value.size();) {
+                    const std::size_t comma = std::min(value.find(',', at), value.size());
+                    onlyRows.push_back(value.substr(at, comma - at));
+                    at = comma + 1;
+                }
+                continue;
+            }
             if (arg == "--shifts") {
                 stackShifts = numberList(value);
                 if (stackShifts.empty()) {
@@ -358,6 +375,8 @@ int main(int argc, char** argv) {
         {"Julia, c = -0.123+0.745i", {-1.5, -1.5, 1.5, 1.5}, true, -0.123, 0.745, true},
     };
     auto plane = [&](const Plane& v, int limit, int side, bool stepDense) {
+        if (!rowWanted(v.name))
+            return;
         core::Bitmap shipped(side, side), scalar(side, side);
         const vortexa::PlanePicture p{
             v.view,    side,      side,  v.julia,
@@ -374,6 +393,8 @@ int main(int argc, char** argv) {
                  shipped == scalar);
     };
     auto newton = [&](int limit) {
+        if (!rowWanted("Newton, start view"))
+            return;
         core::Bitmap shipped(size, size), scalar(size, size);
         // The start view's centre and size constant, scaled to the picture.
         const double s = size / 384.0;

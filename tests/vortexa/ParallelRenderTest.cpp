@@ -9,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <pthread.h>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -287,6 +292,80 @@ TEST(ParallelRender, BandsEqualRowsOfTheWholePicture) {
                 ASSERT_EQ(band.pixel(x, y - begin), wholeNewton.bitmap.pixel(x, y))
                     << x << "," << y;
     }
+}
+
+// A paint or progress callback that throws, on any thread, ends the render
+// with its exception on the calling thread once every helper has stopped:
+// never std::terminate, never a wait for a unit nobody paints.
+TEST(ParallelRender, CallbackExceptionsReachTheCaller) {
+    enum class Thrower { Helper, Caller, Progress };
+    struct Case {
+        const char* tag;
+        Thrower thrower;
+    };
+    const Case cases[] = {
+        {"a helper thread's paint", Thrower::Helper},
+        {"the calling thread's paint", Thrower::Caller},
+        {"the progress callback", Thrower::Progress},
+    };
+    constexpr int Lines = 64;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> helperThrew{false};
+        // One line a unit, so that the helper has units of its own.
+        vortexa::LineWork work{Lines, 1 << 20, 1, std::vector<int>(Lines, 0), 2};
+        auto paint = [&](int, int, bool) {
+            const bool onCaller = std::this_thread::get_id() == caller;
+            if (c.thrower == Thrower::Helper) {
+                if (!onCaller) {
+                    helperThrew = true;
+                    throw std::runtime_error("thrown");
+                }
+                // The calling thread holds its first unit until the helper
+                // has taken one and thrown.
+                while (!helperThrew)
+                    std::this_thread::yield();
+            }
+            if (c.thrower == Thrower::Caller && onCaller)
+                throw std::runtime_error("thrown");
+        };
+        auto lineDone = [&](int line) {
+            if (c.thrower == Thrower::Progress && line == Lines / 2)
+                throw std::runtime_error("thrown");
+        };
+        try {
+            vortexa::runLines(work, paint, lineDone);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "thrown");
+        }
+    }
+}
+
+// A helper thread that cannot be started (no room for its stack here) is an
+// error the caller sees.
+TEST(ParallelRenderDeathTest, ThreadThatCannotStartIsAnError) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers start threads their own way";
+#else
+    EXPECT_EXIT(
+        {
+            pthread_attr_t attr;
+            pthread_attr_init(&attr);
+            pthread_attr_setstacksize(&attr, std::size_t(1) << 52);
+            pthread_setattr_default_np(&attr);
+            try {
+                vortexa::runLines({64, 1 << 20, 1, std::vector<int>(64, 0), 4},
+                                  [](int, int, bool) {}, {});
+            } catch (const std::runtime_error& e) {
+                std::_Exit(std::string(e.what()).starts_with("cannot start a render thread (") ? 0
+                                                                                               : 3);
+            }
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(0), "");
+#endif
 }
 
 // The kernels compare squared distances; the threshold must split the

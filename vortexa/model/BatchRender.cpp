@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -22,7 +23,9 @@ namespace vortexa {
 namespace {
 
 // A band of about 16 MB of pixels: big enough to keep every thread busy,
-// small enough that a picture of any size fits in memory.
+// small enough that a picture of any size fits in memory. (Bands of 1 MB
+// touched fewer pages but cut the pool's units short, whose last pixels
+// step on alone: dense views took up to half as long again.)
 constexpr std::int64_t BandPixels = std::int64_t(1) << 22;
 
 class BatchError : public std::runtime_error {
@@ -261,8 +264,11 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
     // Bands are painted whole-width and the crop's columns taken out.
     const int bandRows = int(std::clamp<std::int64_t>(
         options.bandRows > 0 ? options.bandRows : BandPixels / width, 1, crop.height));
-    std::vector<core::Colour> band(std::size_t(bandRows) * std::size_t(width));
-    std::vector<std::uint32_t> counts(counting ? band.size() : 0);
+    // Left uncleared: the painter writes every pixel of the crop's columns,
+    // and nothing else of a band is read.
+    const std::size_t bandPixels = std::size_t(bandRows) * std::size_t(width);
+    const auto band = std::make_unique_for_overwrite<core::Colour[]>(bandPixels);
+    const auto counts = std::make_unique_for_overwrite<std::uint32_t[]>(counting ? bandPixels : 0);
     // A band of a large picture takes a while: a cancel is heard between its
     // lines too.
     const LineDone lineDone =
@@ -273,14 +279,14 @@ void writePicture(const BatchOptions& options, const std::string& output, Pictur
         stopIfCancelled(options);
         const int begin = bottomUp ? std::max(0, rows - done - bandRows) : done;
         const int end = bottomUp ? rows - done : std::min(rows, done + bandRows);
-        painter.paintRows(crop.y + begin, crop.y + end, {band.data(), width, crop.y + begin},
+        painter.paintRows(crop.y + begin, crop.y + end, {band.get(), width, crop.y + begin},
                           lineDone);
-        packColumns(band.data(), width, end - begin, crop.x, crop.width);
-        about(output, [&] { file->writeBand(band.data(), begin, end); });
+        packColumns(band.get(), width, end - begin, crop.x, crop.width);
+        about(output, [&] { file->writeBand(band.get(), begin, end); });
         if (counting) {
-            painter.countRows(crop.y + begin, crop.y + end, counts.data(), width, lineDone);
-            packColumns(counts.data(), width, end - begin, crop.x, crop.width);
-            about(options.counts, [&] { countsFile->writeBand(counts.data(), begin, end); });
+            painter.countRows(crop.y + begin, crop.y + end, counts.get(), width, lineDone);
+            packColumns(counts.get(), width, end - begin, crop.x, crop.width);
+            about(options.counts, [&] { countsFile->writeBand(counts.get(), begin, end); });
         }
         if (progress)
             progress(int(std::int64_t(done + end - begin) * 100 / rows));

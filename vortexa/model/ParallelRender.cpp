@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <exception>
 #include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,6 +22,9 @@ namespace {
 // enough to balance the threads.
 constexpr int UnitPixels = 65536;
 constexpr int UnitsPerThread = 8;
+// Below this many pixels a thread, starting one costs more than it saves:
+// a picture of that size asking for no thread count runs on fewer threads.
+constexpr std::int64_t ThreadPixels = 1024;
 
 std::atomic<int> threadSetting{0};
 
@@ -30,6 +38,9 @@ public:
         : count_(work.count), lineFlags_(std::move(work.lineFlags)), flags_(count_, 0) {
         threads_ = renderThreads(work.threads);
         const int length = work.lineLength;
+        if (work.threads <= 0 && threadSetting.load(std::memory_order_relaxed) <= 0)
+            threads_ = int(std::clamp<std::int64_t>(std::int64_t(count_) * length / ThreadPixels, 1,
+                                                    threads_));
         const int byPixels = std::max(1, (UnitPixels + length - 1) / std::max(length, 1));
         const int bySpread = std::max(1, count_ / (threads_ * UnitsPerThread));
         const int multiple = work.lineMultiple;
@@ -41,25 +52,31 @@ public:
     }
 
     // The calling thread paints units too and reports the lines done so far
-    // after each of its own units.
+    // after each of its own units. An exception from a helper's paint, or
+    // from starting a helper, stops the others and comes out here once they
+    // have ended.
     void run(const LinePaint& paint, const LineDone& lineDone) {
         std::vector<std::thread> helpers;
+        helpers.reserve(std::size_t(threads_ - 1));
         try {
             for (int i = 1; i < threads_; ++i)
-                helpers.emplace_back([&] { help(paint); });
-            for (int unit; (unit = next_.fetch_add(1)) < units_;) {
+                helpers.emplace_back([this, &paint] { help(paint); });
+        } catch (const std::system_error& e) {
+            end(helpers);
+            throw std::runtime_error(std::string("cannot start a render thread (") + e.what() +
+                                     ")");
+        }
+        try {
+            for (int unit; !stop_.load() && (unit = next_.fetch_add(1)) < units_;) {
                 paintUnit(paint, unit);
                 report(lineDone, false);
             }
             report(lineDone, true);
         } catch (...) {
-            stop_.store(true);
-            for (std::thread& t : helpers)
-                t.join();
+            end(helpers);
             throw;
         }
-        for (std::thread& t : helpers)
-            t.join();
+        end(helpers);
         if (fault_ != 0)
             core::throwForFloatFlags(fault_);
     }
@@ -85,10 +102,30 @@ private:
         ready_.notify_one();
     }
 
-    // A helper thread's loop.
+    // A helper thread's loop. Its first exception stops every thread.
     void help(const LinePaint& paint) {
-        for (int unit; (unit = next_.fetch_add(1)) < units_ && !stop_.load();)
-            paintUnit(paint, unit);
+        try {
+            for (int unit; !stop_.load() && (unit = next_.fetch_add(1)) < units_;)
+                paintUnit(paint, unit);
+        } catch (...) {
+            {
+                std::lock_guard lock(mutex_);
+                if (!helperError_)
+                    helperError_ = std::current_exception();
+                stop_.store(true); // under the lock, so that a waiting reporter hears it
+            }
+            ready_.notify_all();
+        }
+    }
+
+    // Stops and joins the helpers; rethrows the first exception of theirs.
+    void end(std::vector<std::thread>& helpers) {
+        stop_.store(true);
+        for (std::thread& t : helpers)
+            t.join();
+        helpers.clear();
+        if (helperError_)
+            std::rethrow_exception(helperError_);
     }
 
     // Reports the lines of the units done in a row from the first; with
@@ -99,7 +136,9 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 if (all)
-                    ready_.wait(lock, [&] { return done_[reported_] != 0; });
+                    ready_.wait(lock, [&] { return done_[reported_] != 0 || stop_.load(); });
+                if (stop_.load() && done_[reported_] == 0)
+                    return; // a helper failed: its error comes out of run
                 while (upTo < units_ && done_[upTo])
                     ++upTo;
             }
@@ -129,7 +168,8 @@ private:
     std::condition_variable ready_;
     std::atomic<int> next_{0};
     std::atomic<bool> stop_{false};
-    int reported_ = 0; // units reported, from the first
+    std::exception_ptr helperError_; // under mutex_ until the helpers are joined
+    int reported_ = 0;               // units reported, from the first
     int fault_ = 0;
 };
 

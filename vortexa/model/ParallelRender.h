@@ -77,7 +77,9 @@ struct LineWork {
     // Faults each line owes before it is painted (its share of the setup);
     // count entries.
     std::vector<int> lineFlags;
-    int threads = 0; // 0: renderThreads()'s default
+    // 0: renderThreads()'s default, or fewer where each would have only a
+    // few hundred pixels (unless setRenderThreads chose a count).
+    int threads = 0;
 };
 
 // Paints the lines in units of neighbouring lines on the calling thread and

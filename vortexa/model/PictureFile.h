@@ -48,8 +48,9 @@ public:
     void commit();
 
 private:
-    // One write call a band: a row at a time cost more than rendering the
-    // fastest pictures.
+    // Bytes go out in chunks of tens of kilobytes (larger pieces at once): a
+    // write call a row cost more than rendering the fastest pictures.
+    void append(const char* data, std::size_t size);
     void flush();
 
     int width_;

@@ -3,6 +3,7 @@
 #include "FloatGuard.h"
 
 #include <cfenv>
+#include <type_traits>
 
 namespace vortexa {
 
@@ -84,14 +85,14 @@ void PlanePainter::countRows(int rowBegin, int rowEnd, std::uint32_t* counts, st
                              const LineDone& lineDone) {
     if (picture_.width <= 0 || rowBegin >= rowEnd)
         return;
-    // The kernels paint CountBase - n into the colour words; black stays 0.
-    std::vector<core::Colour> band(std::size_t(rowEnd - rowBegin) * std::size_t(picture_.width));
-    runRows(rowBegin, rowEnd, {band.data(), picture_.width, rowBegin}, lineDone, true);
+    // The kernels paint CountBase - n into the counts' own words (a colour is
+    // 32 bits too); black stays 0.
+    static_assert(std::is_same_v<core::Colour, std::uint32_t>);
+    runRows(rowBegin, rowEnd, {counts, stride, rowBegin}, lineDone, true);
     for (int y = rowBegin; y < rowEnd; ++y) {
-        const core::Colour* in = band.data() + std::ptrdiff_t(y - rowBegin) * picture_.width;
-        std::uint32_t* out = counts + std::ptrdiff_t(y - rowBegin) * stride;
+        std::uint32_t* row = counts + std::ptrdiff_t(y - rowBegin) * stride;
         for (int x = 0; x < picture_.width; ++x)
-            out[x] = in[x] == core::clBlack ? CountBlack : std::uint32_t(CountBase - in[x]);
+            row[x] = row[x] == core::clBlack ? CountBlack : std::uint32_t(CountBase - row[x]);
     }
 }
 
