@@ -1,9 +1,15 @@
 #include "Controls.h"
 
+#include "Canvas.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace linoria {
 
@@ -39,6 +45,48 @@ void SnapMarker::paintEvent(QPaintEvent*) {
 bool SnapMarker::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Leave)
         hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+GridOverlay::GridOverlay(QWidget* canvas, const core::Bitmap& picture)
+    : QWidget(canvas), picture_(picture) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(canvas->rect());
+    hide();
+    canvas->installEventFilter(this);
+}
+
+void GridOverlay::setSpacing(int spacing) {
+    spacing_ = std::max(spacing, 1);
+    update();
+}
+
+void GridOverlay::paintEvent(QPaintEvent* event) {
+    // Light enough to sit under every colour the drawing uses.
+    static const QColor GridColour(0xD0, 0xDC, 0xE8);
+    const QRect area = event->rect().intersected(QRect(0, 0, picture_.width(), picture_.height()));
+    if (area.isEmpty())
+        return;
+    std::vector<QPoint> points;
+    auto white = [this](int x, int y) { return picture_.pixel(x, y) == core::clWhite; };
+    const int firstX = (area.left() + spacing_ - 1) / spacing_ * spacing_;
+    const int firstY = (area.top() + spacing_ - 1) / spacing_ * spacing_;
+    for (int x = firstX; x <= area.right(); x += spacing_)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (white(x, y))
+                points.emplace_back(x, y);
+    for (int y = firstY; y <= area.bottom(); y += spacing_)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (x % spacing_ != 0 && white(x, y))
+                points.emplace_back(x, y);
+    QPainter painter(this);
+    painter.setPen(GridColour);
+    painter.drawPoints(points.data(), int(points.size()));
+}
+
+bool GridOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        setGeometry(static_cast<QWidget*>(watched)->rect());
     return QWidget::eventFilter(watched, event);
 }
 

@@ -78,6 +78,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
     CreateSnapping();
+    CreatePrecision();
     CreateDesktop();
     // The built-in names of the controls that show no text, until a language
     // file is read.
