@@ -374,8 +374,7 @@ void Editor::Snap(int& x, int& y, Tool tool, Style style) {
 
 Measurement Editor::Measure(int x, int y, Tool tool, Style style) {
     Measurement m;
-    auto set = [&m](MeasureKind kind, long double x1, long double y1, long double x2,
-                    long double y2) {
+    auto set = [&m](MeasureKind kind, double x1, double y1, double x2, double y2) {
         m.Kind = kind;
         m.X1 = x1;
         m.Y1 = y1;
@@ -419,8 +418,8 @@ Measurement Editor::Measure(int x, int y, Tool tool, Style style) {
         }
         case ObjectKind::Circle: {
             const CircleRecord& c = Doc.Circles[Doc.CircleCount];
-            set(MeasureKind::Circle, c.X1, c.Y1, (long double)c.X1 + State.OffsetX,
-                (long double)c.Y1 + State.OffsetY);
+            set(MeasureKind::Circle, c.X1, c.Y1, double(c.X1) + State.OffsetX,
+                double(c.Y1) + State.OffsetY);
             return m;
         }
         case ObjectKind::None:
@@ -438,8 +437,8 @@ Measurement Editor::Measure(int x, int y, Tool tool, Style style) {
     }
     if (!State.AwaitingFirstPoint && style == Style::TwoPoints && tool == Tool::Circle) {
         // The radius the second click gives, rounded as the gesture rounds it.
-        const long double r = core::roundHalfEven(
-            std::hypot((long double)x - State.AnchorX, (long double)y - State.AnchorY));
+        const double r =
+            core::roundHalfEven(std::hypot(double(x) - State.AnchorX, double(y) - State.AnchorY));
         set(MeasureKind::Circle, State.AnchorX - r, State.AnchorY - r, State.AnchorX + r,
             State.AnchorY + r);
         return m;

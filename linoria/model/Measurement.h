@@ -20,7 +20,7 @@ struct Measurement {
     MeasureKind Kind = MeasureKind::Pointer;
     // Pointer: (X1, Y1). Line: its two ends. Perpendicular: the foot, then
     // the free end. Ellipse and circle: two opposite corners of the box.
-    long double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
 
 // One template per kind, in the order of MeasureKind:

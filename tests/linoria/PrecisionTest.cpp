@@ -125,7 +125,7 @@ protected:
         return editor.Measure(p.x, p.y, tool, style);
     }
     static void ExpectMeasured(const Measurement& m, MeasureKind kind,
-                               std::array<long double, 4> values) {
+                               std::array<double, 4> values) {
         EXPECT_EQ(m.Kind, kind);
         EXPECT_EQ((std::array{m.X1, m.Y1, m.X2, m.Y2}), values);
     }
