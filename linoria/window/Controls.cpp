@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Canvas.h"
+#include "Export.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,25 +63,22 @@ void GridOverlay::setSpacing(int spacing) {
 }
 
 void GridOverlay::paintEvent(QPaintEvent* event) {
-    // Light enough to sit under every colour the drawing uses.
-    static const QColor GridColour(0xD0, 0xDC, 0xE8);
     const QRect area = event->rect().intersected(QRect(0, 0, picture_.width(), picture_.height()));
     if (area.isEmpty())
         return;
     std::vector<QPoint> points;
-    auto white = [this](int x, int y) { return picture_.pixel(x, y) == core::clWhite; };
-    const int firstX = (area.left() + spacing_ - 1) / spacing_ * spacing_;
-    const int firstY = (area.top() + spacing_ - 1) / spacing_ * spacing_;
-    for (int x = firstX; x <= area.right(); x += spacing_)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            if (white(x, y))
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        // Whole rows of the grid, else its columns only.
+        const int step = y % spacing_ == 0 ? 1 : spacing_;
+        const int first =
+            step == 1 ? area.left() : (area.left() + spacing_ - 1) / spacing_ * spacing_;
+        for (int x = first; x <= area.right(); x += step)
+            if (picture_.pixel(x, y) == core::clWhite)
                 points.emplace_back(x, y);
-    for (int y = firstY; y <= area.bottom(); y += spacing_)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (x % spacing_ != 0 && white(x, y))
-                points.emplace_back(x, y);
+    }
+    const core::Colour c = GridColour;
     QPainter painter(this);
-    painter.setPen(GridColour);
+    painter.setPen(QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)));
     painter.drawPoints(points.data(), int(points.size()));
 }
 

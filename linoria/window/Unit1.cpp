@@ -78,8 +78,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFixedSize(DesignClientWidth, DesignClientHeight);
     CreateControls();
     CreateSnapping();
-    CreatePrecision();
     CreateDesktop();
+    CreatePrecision();
     // The built-in names of the controls that show no text, until a language
     // file is read.
     ApplyLanguage(LanguageTexts{});

@@ -133,6 +133,7 @@ public:
     QAction* GridItem;       // (66) Grid (Ctrl+G): shown and snapped to, checked while on
     QMenu* GridSpacingMenu;  // (67) the grid's spacing, kept in the settings
     GridOverlay* GridLines;  // canvas: the grid, under the drawing and not in its bitmap
+    QAction* ExportGridItem; // (82) "Uložit"'s menu: exports hold the grid while it is shown
     // The project files opened or saved last, in the user's settings.
     ui::RecentFiles Recent{QStringLiteral("Linoria"), QStringLiteral("Linoria"),
                            QStringLiteral("recent")};
@@ -202,6 +203,8 @@ public:
     void PropertiesClick(); // Properties for the object the menu was opened on
     // The Properties box of an object; OK changes it as one undo step.
     void ShowProperties(ObjectRef object);
+    // The grid an export holds: its spacing, or 0 for none.
+    int ExportedGrid() const;
 
     // The files.
     void Button4Click(); // button: New

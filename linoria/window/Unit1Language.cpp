@@ -21,7 +21,7 @@ namespace {
 
 using ui::TextPart;
 
-// The texts of IDs 39 to 53 and 60 to 81 for a language file written before
+// The texts of IDs 39 to 53 and 60 to 82 for a language file written before
 // them, in the language of the flag chosen.
 const std::pair<int, ui::BuiltInText> DefaultNames[] = {
     {CanvasNameId, {"Kreslicí plocha", "Drawing area"}},
@@ -71,6 +71,7 @@ const std::pair<int, ui::BuiltInText> DefaultNames[] = {
     {79, {"Storno", "Cancel"}},
     {80, {"'%1' není mezi %2 a %3", "'%1' is not between %2 and %3"}},
     {81, {"Objekt by neměl žádnou velikost", "The object would have no size"}},
+    {82, {"Exportovat s &mřížkou", "Export with the &grid"}},
 };
 
 } // namespace
@@ -136,6 +137,7 @@ void TForm1::ApplyLanguage(const LanguageTexts& texts) {
         {PropertiesItemId, PropertiesItem, TextPart::Caption},
         {GridItemId, GridItem, TextPart::Caption},
         {GridSpacingId, GridSpacingMenu, TextPart::Caption},
+        {ExportGridId, ExportGridItem, TextPart::Caption},
     };
     std::array<std::optional<QString>, LastTextId + 1> text;
     for (int id = 1; id <= LastTextId; ++id)

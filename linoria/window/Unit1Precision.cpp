@@ -96,6 +96,12 @@ void TForm1::CreatePrecision() {
     GroupBox5->addAction(GridItem);
     GroupBox5->addAction(GridSpacingMenu->menuAction());
 
+    Button6Menu->addSeparator();
+    ExportGridItem = Button6Menu->addAction(QString());
+    ExportGridItem->setCheckable(true);
+    ui::connectGuarded(ExportGridItem, ui::MenuChosen, this,
+                       [this] { ExportGridItem->setChecked(!ExportGridItem->isChecked()); });
+
     PropertiesItem = new QAction(this);
     ui::connectGuarded(PropertiesItem, ui::MenuChosen, this, &TForm1::PropertiesClick);
     CanvasMenu = new QMenu(this);
@@ -139,6 +145,10 @@ void TForm1::SetGridSpacing(int spacing) {
     GridLines->setSpacing(spacing);
     for (QAction* item : GridSpacingMenu->actions())
         item->setChecked(item->data().toInt() == spacing);
+}
+
+int TForm1::ExportedGrid() const {
+    return ExportGridItem->isChecked() && Editor.Grid ? Editor.GridSpacing : 0;
 }
 
 void TForm1::ShowCanvasMenu(const QPoint& at) {

@@ -5,6 +5,7 @@
 #include "DrawingWindow.h"
 
 #include "Controls.h"
+#include "Export.h"
 #include "NumberText.h"
 #include "PropertiesDialog.h"
 #include "Settings.h"
@@ -211,6 +212,12 @@ TEST_F(PrecisionWindow, TheGridIsShownUnderTheDrawingAndSnapsGestures) {
                 picture.pixel(x, y) != core::clRed)
                 FAIL() << "grid pixel in the bitmap at " << x << "," << y;
 
+    // Exports hold the grid only when asked and while it is shown.
+    EXPECT_EQ(f.ExportedGrid(), 0);
+    f.ExportGridItem->trigger();
+    EXPECT_TRUE(f.ExportGridItem->isChecked());
+    EXPECT_EQ(f.ExportedGrid(), 20);
+
     // A new window starts as the user left it.
     window.reset();
     TForm1& again = start();
@@ -219,6 +226,34 @@ TEST_F(PrecisionWindow, TheGridIsShownUnderTheDrawingAndSnapsGestures) {
     QTest::keyClick(&again, Qt::Key_G, Qt::ControlModifier);
     EXPECT_FALSE(again.Editor.Grid);
     EXPECT_FALSE(again.GridLines->isVisible());
+    again.ExportGridItem->trigger();
+    EXPECT_EQ(again.ExportedGrid(), 0);
+}
+
+TEST(ExportWithGrid, TheGridLiesUnderTheDrawingOnlyWhenAsked) {
+    core::Bitmap picture(40, 30);
+    picture.setPixel(10, 5, core::clBlack);
+    const core::Bitmap shown = linoria::WithGrid(picture, 10);
+    EXPECT_EQ(shown.pixel(10, 5), core::clBlack);
+    EXPECT_EQ(shown.pixel(10, 6), linoria::GridColour);
+    EXPECT_EQ(shown.pixel(0, 0), linoria::GridColour);
+    EXPECT_EQ(shown.pixel(13, 20), linoria::GridColour);
+    EXPECT_EQ(shown.pixel(11, 6), core::clWhite);
+
+    linoria::Document doc;
+    const QColor grid(0xD0, 0xDC, 0xE8);
+    auto png = [&](int spacing) {
+        const std::string bytes =
+            linoria::ExportBytes(linoria::SaveFormat::Png, picture, doc, spacing);
+        return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()));
+    };
+    EXPECT_EQ(png(10).pixelColor(10, 6), grid);
+    EXPECT_EQ(png(0).pixelColor(10, 6), QColor(Qt::white));
+    auto svg = [&](int spacing) {
+        return linoria::ExportBytes(linoria::SaveFormat::Svg, picture, doc, spacing);
+    };
+    EXPECT_NE(svg(10).find("#d0dce8"), std::string::npos);
+    EXPECT_EQ(svg(0).find("#d0dce8"), std::string::npos);
 }
 
 } // namespace
