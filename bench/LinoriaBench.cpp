@@ -3,7 +3,10 @@
 // away from the objects as the others and among them), indexing the key
 // points for snapping, a full redraw, undoing and redoing
 // one change, and opening and saving the project file, each with 0, 3,000
-// and 29,997 objects in the document (a third of each kind).
+// and 29,997 objects in the document (a third of each kind). Each movement
+// is timed again with the grid on and the status line's measurement
+// written, as the window does at every movement; the last line gives the
+// largest ratio of the two.
 //
 //   linoria_bench [folder]     (the project file is written there; default /tmp)
 //
@@ -13,6 +16,7 @@
 
 #include "Editor.h"
 #include "History.h"
+#include "Measurement.h"
 #include "ProjectFile.h"
 #include "Snapping.h"
 
@@ -51,6 +55,24 @@ double microseconds(const std::function<void()>& run, int repeat) {
         best = std::min(best, t / repeat);
     }
     return best;
+}
+
+// The best of rounds of `repeat` runs of `first` and of `second`, the
+// rounds in turns, per run: a load that comes and goes weighs on both.
+std::pair<double, double> pairedMicroseconds(const std::function<void()>& first,
+                                             const std::function<void()>& second, int repeat) {
+    double a = 1e300, b = 1e300;
+    for (int round = 0; round < 15; ++round) {
+        for (auto [run, best] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
+            const auto start = Clock::now();
+            for (int i = 0; i < repeat; ++i)
+                (*run)();
+            const double t =
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            *best = std::min(*best, t / repeat);
+        }
+    }
+    return {a, b};
 }
 
 // The best times of `first` and of `second` run in turns, each undoing
@@ -156,8 +178,15 @@ int main(int argc, char** argv) {
         {"movement: move", Tool::Move},
     };
     std::vector<Row> rows;
-    for (const Gesture& g : gestures)
+    for (const Gesture& g : gestures) {
         rows.push_back({g.what, {}});
+        rows.push_back({"  grid, measured", {}});
+    }
+    // English words, as the window would have them.
+    const linoria::MeasureTemplates words = {
+        "Point [%1; %2]", "Length %1  angle %2°", "Centre [%1; %2]  radius %3",
+        "Centre [%1; %2]  semi-axes %3 × %4", "Foot [%1; %2]  length %3"};
+    double worstRatio = 0;
     for (const char* what :
          {"movement: line, snapping", "  among the objects", "snapping: index the drawing"})
         rows.push_back({what, {}});
@@ -184,14 +213,34 @@ int main(int argc, char** argv) {
             editor.MouseDown(MouseButton::Left, 50, 250, g.tool, Style::Drag);
             if (!editor.State.DragActive || (g.tool == Tool::Move && editor.State.PickedIndex != 1))
                 std::fprintf(stderr, "%s: the gesture did not start as planned\n", g.what);
+            // Alone, and at positions one pixel off the same crossings of a
+            // grid of 10 pixels (tolerance 2) with the grid on and the
+            // measurement written as the window shows it.
             int flip = 0;
-            rows[row++].times.push_back(microseconds(
+            std::size_t shown = 0;
+            const auto [plain, measured] = pairedMicroseconds(
                 [&] {
                     flip ^= 1;
                     editor.MouseMove(flip ? 120 : 110, flip ? 180 : 170, g.tool, Style::Drag);
                     canvas.takeChanged();
                 },
-                2000));
+                [&] {
+                    flip ^= 1;
+                    const int x = flip ? 121 : 111, y = flip ? 181 : 171;
+                    editor.Grid = true;
+                    editor.MouseMove(x, y, g.tool, Style::Drag);
+                    canvas.takeChanged();
+                    shown += linoria::MeasurementText(editor.Measure(x, y, g.tool, Style::Drag),
+                                                      words, ',')
+                                 .size();
+                    editor.Grid = false;
+                },
+                300);
+            rows[row++].times.push_back(plain);
+            if (shown == 0)
+                std::fprintf(stderr, "%s: nothing was measured\n", g.what);
+            rows[row++].times.push_back(measured);
+            worstRatio = std::max(worstRatio, measured / plain);
             editor.AbandonGesture();
             if (lent)
                 fill(editor, 0);
@@ -261,6 +310,9 @@ int main(int argc, char** argv) {
         std::printf("%-26s %12.2f %12.2f %12.2f %10.2f %10.2f\n", r.what, r.times[0], r.times[1],
                     r.times[2], r.times[2] / r.times[0], r.times[2] / r.times[1]);
     }
+    std::printf("largest ratio of a movement with the grid and measurements to one without: "
+                "%.2f\n",
+                worstRatio);
     std::remove(path.c_str());
     return 0;
 }

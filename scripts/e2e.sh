@@ -709,6 +709,37 @@ linoria_recovery_run() {
   check "no recovery file is left" wait_recovery_files 0
 }
 
+# ---- Linoria: the grid -----------------------------------------------------------
+
+# The one line of a project file, as "X1 Y1 X2 Y2".
+line_ends() {
+  sed -n '2,5p' "$1" | tr -d '\r' | tr '\n' ' ' | sed 's/ $//'
+}
+
+# With the grid on (Ctrl+G: 10 pixels; tolerance 2), a line dragged from and
+# to points one pixel off two crossings is saved with its ends on them. The
+# grid goes off again, so that later starts find it as at first.
+linoria_grid_run() {
+  local started pid main
+  started=$(linoria_start) || { fail "Linoria starts for the grid case"; return; }
+  read -r pid main <<<"$started"
+  focus "$main"
+  keys "$main" ctrl+g
+  drag "$main" $((canvas_x + 41)) $((canvas_y + 59)) $((canvas_x + 119)) $((canvas_y + 101))
+  shot "$main" linoria-grid-1-drawn >/dev/null
+  keys "$main" alt+u
+  answer_dialog "$pid" "$main" "$work/grid.lnr" linoria-grid-2-save-dialog
+  if wait_file "$work/grid.lnr"; then
+    check "with the grid on, the saved line's ends are grid crossings" \
+      test "$(line_ends "$work/grid.lnr")" = "40 60 120 100"
+  else
+    fail "Linoria saves the line drawn with the grid on"
+  fi
+  keys "$main" ctrl+g
+  click "$main" $quit_x $quit_y
+  check "Linoria closes after the grid case" wait_exit "$pid"
+}
+
 # The README's pictures: the window at start, in the fire palette, and
 # Linoria with a drawing; as 64-colour PNGs, which keeps them small.
 docs_pictures() {
@@ -724,6 +755,7 @@ docs_pictures() {
 vortexa_run
 linoria_run
 linoria_recovery_run
+linoria_grid_run
 $update_docs && docs_pictures
 echo "e2e: screenshots in $shots"
 echo "e2e: $passed passed, $failed failed"

@@ -93,11 +93,17 @@ bool Document::Append(ObjectKind kind) {
 
 bool Document::FinishLine() {
     assert(LineCount > 0);
-    LineRecord& l = Lines[LineCount];
+    const LineRecord& l = Lines[LineCount];
     if (l.X1 == l.X2 && l.Y1 == l.Y2) {
         --LineCount;
         return true;
     }
+    SetLineCoefficients(LineCount);
+    return false;
+}
+
+void Document::SetLineCoefficients(int index) {
+    LineRecord& l = Lines[index];
     if (l.X1 > l.X2 || (l.X1 <= l.X2 && l.Y1 > l.Y2)) {
         std::swap(l.X1, l.X2);
         std::swap(l.Y1, l.Y2);
@@ -115,7 +121,6 @@ bool Document::FinishLine() {
         l.NormalSlope = -dx / dy;
         l.Orientation = 2;
     }
-    return false;
 }
 
 void Document::SetEllipseCoefficients(int index) {

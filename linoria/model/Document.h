@@ -132,6 +132,9 @@ public:
     // when X1 <= X2 and Y1 > Y2 (so X1 < X2 with Y1 > Y2 can remain), and
     // Orientation, Slope and NormalSlope are set; false is returned.
     bool FinishLine();
+    // The ordering and the coefficients of FinishLine for any line whose
+    // ends differ.
+    void SetLineCoefficients(int index);
 
     // The coefficients from the corners, in the listed order, each stored in
     // the 6-byte form before the next formula reads it. An ellipse whose

@@ -5,7 +5,10 @@
 #include "Editor.h"
 
 #include "Drawing.h"
+#include "Properties.h"
+#include "Rounding.h"
 
+#include <cmath>
 #include <utility>
 
 namespace linoria {
@@ -319,8 +322,18 @@ bool Editor::TakesPoint(Tool tool, Style style) const {
 }
 
 std::optional<KeyPoint> Editor::SnapTarget(int x, int y, Tool tool, Style style) {
-    if (!Snapping || !TakesPoint(tool, style))
+    if ((!Snapping && !Grid) || !TakesPoint(tool, style))
         return std::nullopt;
+    if (Snapping) {
+        if (auto key = NearestKeyPoint(x, y, tool, style))
+            return key;
+    }
+    if (Grid)
+        return NearestGridCrossing(x, y, GridSpacing, State.Tolerance);
+    return std::nullopt;
+}
+
+std::optional<KeyPoint> Editor::NearestKeyPoint(int x, int y, Tool tool, Style style) {
     // The object a gesture is making or moving gives no key points to itself.
     ObjectRef leftOut;
     if (State.MoveActive)
@@ -351,12 +364,100 @@ std::optional<KeyPoint> Editor::SnapTarget(int x, int y, Tool tool, Style style)
 }
 
 void Editor::Snap(int& x, int& y, Tool tool, Style style) {
-    if (!Snapping)
+    if (!Snapping && !Grid)
         return;
     if (const auto target = SnapTarget(x, y, tool, style)) {
         x = target->X;
         y = target->Y;
     }
+}
+
+Measurement Editor::Measure(int x, int y, Tool tool, Style style) {
+    Measurement m;
+    auto set = [&m](MeasureKind kind, double x1, double y1, double x2, double y2) {
+        m.Kind = kind;
+        m.X1 = x1;
+        m.Y1 = y1;
+        m.X2 = x2;
+        m.Y2 = y2;
+    };
+    if (State.MoveActive) {
+        const int dx = State.OffsetX, dy = State.OffsetY, i = State.PickedIndex;
+        switch (State.PickedKind) {
+        case ObjectKind::Line: {
+            const LineRecord& l = Doc.Lines[i];
+            set(MeasureKind::Line, l.X1 + dx, l.Y1 + dy, l.X2 + dx, l.Y2 + dy);
+            return m;
+        }
+        case ObjectKind::Ellipse: {
+            const EllipseRecord& e = Doc.Ellipses[i];
+            set(MeasureKind::Ellipse, e.X1 + dx, e.Y1 + dy, e.X2 + dx, e.Y2 + dy);
+            return m;
+        }
+        case ObjectKind::Circle: {
+            const CircleRecord& c = Doc.Circles[i];
+            set(MeasureKind::Circle, c.X1 + dx, c.Y1 + dy, c.X2 + dx, c.Y2 + dy);
+            return m;
+        }
+        case ObjectKind::None:
+            break;
+        }
+    }
+    if (State.DragActive) {
+        switch (dragAppended_) {
+        case ObjectKind::Line: {
+            const LineRecord& l = Doc.Lines[Doc.LineCount];
+            set(State.PerpendicularActive ? MeasureKind::Perpendicular : MeasureKind::Line, l.X1,
+                l.Y1, State.AnchorX, State.AnchorY);
+            return m;
+        }
+        case ObjectKind::Ellipse: {
+            const EllipseRecord& e = Doc.Ellipses[Doc.EllipseCount];
+            set(MeasureKind::Ellipse, e.X1, e.Y1, State.AnchorX, State.AnchorY);
+            return m;
+        }
+        case ObjectKind::Circle: {
+            const CircleRecord& c = Doc.Circles[Doc.CircleCount];
+            set(MeasureKind::Circle, c.X1, c.Y1, double(c.X1) + State.OffsetX,
+                double(c.Y1) + State.OffsetY);
+            return m;
+        }
+        case ObjectKind::None:
+            break;
+        }
+    }
+    // The point the next click would take.
+    if (const auto target = SnapTarget(x, y, tool, style)) {
+        x = target->X;
+        y = target->Y;
+    }
+    if (!State.AwaitingFirstPoint && style == Style::TwoPoints && tool == Tool::Line) {
+        set(MeasureKind::Line, State.AnchorX, State.AnchorY, x, y);
+        return m;
+    }
+    if (!State.AwaitingFirstPoint && style == Style::TwoPoints && tool == Tool::Circle) {
+        // The radius the second click gives, rounded as the gesture rounds it.
+        const double r =
+            core::roundHalfEven(std::hypot(double(x) - State.AnchorX, double(y) - State.AnchorY));
+        set(MeasureKind::Circle, State.AnchorX - r, State.AnchorY - r, State.AnchorX + r,
+            State.AnchorY + r);
+        return m;
+    }
+    set(MeasureKind::Pointer, x, y, x, y);
+    return m;
+}
+
+bool Editor::SetProperties(ObjectRef object, const std::vector<double>& values) {
+    if (GestureInProgress() || object.Index < 1 || object.Index > Doc.Count(object.Kind))
+        return false;
+    DocumentEdit edit;
+    edit.AddLeaving(Doc, object.Kind, object.Index);
+    if (!PlaceObject(Doc, object, values))
+        return false;
+    edit.AddEntering(Doc, object.Kind, object.Index);
+    History.Record(std::move(edit));
+    RedrawAll();
+    return true;
 }
 
 void Editor::Segment(core::Colour colour, int x1, int y1, int x2, int y2) {

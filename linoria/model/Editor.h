@@ -19,17 +19,22 @@
 #include "Canvas.h"
 #include "Document.h"
 #include "History.h"
+#include "Measurement.h"
 #include "Picking.h"
 #include "Snapping.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace linoria {
 
 enum class Tool { Line, Ellipse, Circle, Perpendicular, Move, Delete };
 enum class Style { Drag, TwoPoints, PointCentre };
 enum class MouseButton { Left, Right, Middle };
+
+// Pixels between the lines of the grid, unless the user chose otherwise.
+constexpr int DefaultGridSpacing = 10;
 
 // The input styles a tool offers; the delete tool offers none. The window
 // shows a style button only for these, and a style the tool does not offer
@@ -60,6 +65,11 @@ public:
     // drawing within the tolerance (Snapping.h); clicks that pick an object
     // are left as they are. Off, gestures are exactly as without it.
     bool Snapping = false;
+    // While on, the same points are replaced by the nearest crossing of a
+    // grid of GridSpacing pixels within the tolerance; a key point within
+    // reach wins when Snapping is on too. Off, gestures are unchanged.
+    bool Grid = false;
+    int GridSpacing = DefaultGridSpacing;
 
     // The three canvas mouse events with the tool and style selected at the
     // time. Coordinates are canvas pixels and may lie outside the canvas.
@@ -69,8 +79,23 @@ public:
 
     // The key point the pointer at (x, y) is replaced by if the current step
     // of the gesture takes it: what the window marks. None while snapping
-    // is off, nothing is within reach, or the step picks an object.
+    // and the grid are off, nothing is within reach, or the step picks an
+    // object.
     std::optional<KeyPoint> SnapTarget(int x, int y, Tool tool, Style style);
+
+    // What the status line measures after the last event with the pointer
+    // at (x, y): the object being drawn, moved or grabbed, the circle or line
+    // a two-click style would make there, else the point a click would take.
+    Measurement Measure(int x, int y, Tool tool, Style style);
+
+    // The object the move tool grabs at (x, y) with the current tolerance:
+    // the first circle hit, else the first ellipse, else the first line.
+    ObjectRef ObjectAt(int x, int y) const;
+
+    // The Properties box's change of an object (Properties.h): one undo step,
+    // then a redraw. False, with nothing changed, during a gesture, for an
+    // entry not in the document, or for values that leave the object no size.
+    bool SetProperties(ObjectRef object, const std::vector<double>& values);
 
     // A tool button was chosen. When the drag style was not selected, the
     // window selects it first and calls StyleChosen(tool, Style::Drag) before
@@ -140,6 +165,8 @@ private:
     // The current step of the gesture takes the pointer's position as a
     // point (rather than picking an object or doing nothing with it).
     bool TakesPoint(Tool tool, Style style) const;
+    // The key point SnapTarget takes while Snapping is on.
+    std::optional<KeyPoint> NearestKeyPoint(int x, int y, Tool tool, Style style);
     // (x, y) replaced by SnapTarget's point, if there is one.
     void Snap(int& x, int& y, Tool tool, Style style);
     // The document may have changed: the key points are indexed again when

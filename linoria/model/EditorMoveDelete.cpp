@@ -32,25 +32,34 @@ void Editor::DrawDisplaced(core::Colour colour) {
     }
 }
 
-void Editor::MovePress(int x, int y) {
+ObjectRef Editor::ObjectAt(int x, int y) const {
     // The first hit of each table; a later table's hit replaces an earlier
     // one, so circles win over ellipses and ellipses over lines.
+    ObjectRef found;
     for (ObjectKind kind : {ObjectKind::Line, ObjectKind::Ellipse, ObjectKind::Circle}) {
         for (int i = 1; i <= Doc.Count(kind); ++i) {
-            if (!HitTest(Doc, kind, i, x, y, State.Tolerance))
-                continue;
-            State.AnchorX = x;
-            State.AnchorY = y;
-            State.OffsetX = 0;
-            State.OffsetY = 0;
-            State.PickedIndex = i;
-            State.DragActive = true;
-            State.MoveActive = true;
-            State.PickedKind = kind;
-            CurrentMessage = MoveGrabbed;
-            break;
+            if (HitTest(Doc, kind, i, x, y, State.Tolerance)) {
+                found = {kind, i};
+                break;
+            }
         }
     }
+    return found;
+}
+
+void Editor::MovePress(int x, int y) {
+    const ObjectRef hit = ObjectAt(x, y);
+    if (hit.Kind == ObjectKind::None)
+        return;
+    State.AnchorX = x;
+    State.AnchorY = y;
+    State.OffsetX = 0;
+    State.OffsetY = 0;
+    State.PickedIndex = hit.Index;
+    State.DragActive = true;
+    State.MoveActive = true;
+    State.PickedKind = hit.Kind;
+    CurrentMessage = MoveGrabbed;
 }
 
 void Editor::MoveMove(int x, int y) {

@@ -28,7 +28,21 @@ constexpr int SnapToPointsId = 42;
 constexpr int RestoreQuestionId = 43;
 // 44 to 53: the context menus of "Otevřít" and "Uložit", their status
 // texts and the two buttons' descriptions for screen readers.
-constexpr int LastTextId = 53;
+// 60 to 64: the templates of the measurements in the status line, in the
+// order of MeasureKind (Measurement.h).
+constexpr int FirstMeasureId = 60;
+// 65 to 82: the Properties box, its command and its texts, and the grid.
+constexpr int PropertiesItemId = 65; // "Vlastnosti...", also the box's title
+constexpr int GridItemId = 66;
+constexpr int GridSpacingId = 67;       // the submenu of the grid's spacing
+constexpr int FirstLineFieldId = 68;    // 68 to 71: a line's four fields
+constexpr int FirstEllipseFieldId = 72; // 72 to 75: an ellipse's four fields
+constexpr int FirstCircleFieldId = 76;  // 76 to 78: a circle's three fields
+constexpr int CancelId = 79;
+constexpr int OutOfRangeId = 80; // %1 the value typed, %2 and %3 the bounds
+constexpr int NoSizeId = 81;
+constexpr int ExportGridId = 82; // "Uložit"'s menu: exports with the grid
+constexpr int LastTextId = 82;
 constexpr int MessageId = 1000;
 // The window keeps this many messages; ID-1000 pairs beyond them are ignored.
 constexpr int MessageCapacity = 200;

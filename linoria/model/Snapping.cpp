@@ -47,6 +47,22 @@ bool Clip(long double& x1, long double& y1, long double& x2, long double& y2, lo
 
 } // namespace
 
+std::optional<KeyPoint> NearestGridCrossing(int x, int y, int spacing, int tolerance) {
+    if (spacing < 1 || tolerance < 1)
+        return std::nullopt;
+    // The nearest multiple of the spacing, the lower one on a tie.
+    auto nearest = [spacing](std::int64_t v) {
+        const std::int64_t below =
+            v >= 0 ? v / spacing * spacing : -((-v + spacing - 1) / spacing) * spacing;
+        return v - below > below + spacing - v ? below + spacing : below;
+    };
+    const std::int64_t gx = nearest(x), gy = nearest(y);
+    if (gx - x >= tolerance || x - gx >= tolerance || gy - y >= tolerance || y - gy >= tolerance ||
+        gx < INT32_MIN || gx > INT32_MAX || gy < INT32_MIN || gy > INT32_MAX)
+        return std::nullopt;
+    return KeyPoint{std::int32_t(gx), std::int32_t(gy), KeyPointKind::GridCrossing};
+}
+
 std::int64_t KeyPointIndex::CellOf(std::int64_t v) {
     return v >= 0 ? v / CellSize : -((-v + CellSize - 1) / CellSize);
 }

@@ -20,7 +20,7 @@
 
 namespace linoria {
 
-enum class KeyPointKind { End, Centre, Crossing, Foot };
+enum class KeyPointKind { End, Centre, Crossing, Foot, GridCrossing };
 
 struct KeyPoint {
     std::int32_t X = 0, Y = 0;
@@ -38,6 +38,11 @@ struct ObjectRef {
 struct PixelPoint {
     std::int32_t X = 0, Y = 0;
 };
+
+// The crossing of the grid of `spacing` pixels (lines through the canvas's
+// origin) nearest to (x, y) inside the picking window, as Nearest takes
+// its points; none for a tolerance or spacing below 1.
+std::optional<KeyPoint> NearestGridCrossing(int x, int y, int spacing, int tolerance);
 
 class KeyPointIndex {
 public:

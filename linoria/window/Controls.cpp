@@ -1,9 +1,16 @@
 #include "Controls.h"
 
+#include "Canvas.h"
+#include "Export.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace linoria {
 
@@ -39,6 +46,45 @@ void SnapMarker::paintEvent(QPaintEvent*) {
 bool SnapMarker::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Leave)
         hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+GridOverlay::GridOverlay(QWidget* canvas, const core::Bitmap& picture)
+    : QWidget(canvas), picture_(picture) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(canvas->rect());
+    hide();
+    canvas->installEventFilter(this);
+}
+
+void GridOverlay::setSpacing(int spacing) {
+    spacing_ = std::max(spacing, 1);
+    update();
+}
+
+void GridOverlay::paintEvent(QPaintEvent* event) {
+    const QRect area = event->rect().intersected(QRect(0, 0, picture_.width(), picture_.height()));
+    if (area.isEmpty())
+        return;
+    std::vector<QPoint> points;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        // Whole rows of the grid, else its columns only.
+        const int step = y % spacing_ == 0 ? 1 : spacing_;
+        const int first =
+            step == 1 ? area.left() : (area.left() + spacing_ - 1) / spacing_ * spacing_;
+        for (int x = first; x <= area.right(); x += step)
+            if (picture_.pixel(x, y) == core::clWhite)
+                points.emplace_back(x, y);
+    }
+    const core::Colour c = GridColour;
+    QPainter painter(this);
+    painter.setPen(QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)));
+    painter.drawPoints(points.data(), int(points.size()));
+}
+
+bool GridOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        setGeometry(static_cast<QWidget*>(watched)->rect());
     return QWidget::eventFilter(watched, event);
 }
 

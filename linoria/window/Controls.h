@@ -7,6 +7,10 @@
 
 class QToolButton;
 
+namespace core {
+class Bitmap;
+} // namespace core
+
 namespace linoria {
 
 // Two arrow buttons stacked in the control's size; holding one repeats.
@@ -48,6 +52,26 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The grid over the whole canvas: light lines every `spacing` canvas pixels
+// from the origin, painted only on the canvas's white pixels, so it lies
+// under the drawing. It takes no mouse events and never touches the canvas
+// bitmap, so saved, exported and copied pictures are without it.
+class GridOverlay : public QWidget {
+    Q_OBJECT
+public:
+    GridOverlay(QWidget* canvas, const core::Bitmap& picture);
+    void setSpacing(int spacing);
+    int spacing() const { return spacing_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const core::Bitmap& picture_;
+    int spacing_ = 10;
 };
 
 // A picture that reports a left click (press and release on it).

@@ -120,7 +120,7 @@ std::string pngBytes(const core::Bitmap& picture) {
     return bytesOf(bytes);
 }
 
-std::string svgBytes(const Document& doc, int width, int height) {
+std::string svgBytes(const Document& doc, int width, int height, int gridSpacing) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator svg;
@@ -131,12 +131,12 @@ std::string svgBytes(const Document& doc, int width, int height) {
     QPainter painter;
     if (!painter.begin(&svg))
         throw encodingFailed("SVG", QString());
-    PaintDrawing(painter, doc, width, height);
+    PaintDrawing(painter, doc, width, height, gridSpacing);
     painter.end();
     return bytesOf(bytes);
 }
 
-std::string pdfBytes(const Document& doc, int width, int height) {
+std::string pdfBytes(const Document& doc, int width, int height, int gridSpacing) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -150,7 +150,7 @@ std::string pdfBytes(const Document& doc, int width, int height) {
     QPainter painter;
     if (!painter.begin(&pdf))
         throw encodingFailed("PDF", QString());
-    PaintDrawing(painter, doc, width, height);
+    PaintDrawing(painter, doc, width, height, gridSpacing);
     painter.end();
     return bytesOf(bytes);
 }
@@ -182,12 +182,22 @@ SaveFormat ChosenFormat(const QString& path, int typeIndex) {
                                                                 : SaveFormat::Project;
 }
 
-void PaintDrawing(QPainter& painter, const Document& doc, int width, int height) {
+void PaintDrawing(QPainter& painter, const Document& doc, int width, int height, int gridSpacing) {
     const QRectF canvas(0, 0, width, height);
     const QRectF area = canvas.adjusted(-Margin, -Margin, Margin, Margin);
     painter.setClipRect(canvas);
     painter.fillRect(canvas, Qt::white);
     painter.setBrush(Qt::NoBrush);
+
+    if (gridSpacing > 0) {
+        painter.setPen(solidPen(inkOf(GridColour)));
+        for (int x = 0; x < width; x += gridSpacing)
+            painter.drawLine(QLineF(centreOf(x, 0) - QPointF(0, 0.5),
+                                    centreOf(x, height - 1) + QPointF(0, 0.5)));
+        for (int y = 0; y < height; y += gridSpacing)
+            painter.drawLine(
+                QLineF(centreOf(0, y) - QPointF(0.5, 0), centreOf(width - 1, y) + QPointF(0.5, 0)));
+    }
 
     const auto none = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t) {};
     painter.setPen(solidPen(inkOf(MarkerColour)));
@@ -208,14 +218,26 @@ void PaintDrawing(QPainter& painter, const Document& doc, int width, int height)
         });
 }
 
-std::string ExportBytes(SaveFormat format, const core::Bitmap& picture, const Document& doc) {
+core::Bitmap WithGrid(const core::Bitmap& picture, int spacing) {
+    core::Bitmap shown = picture;
+    if (spacing < 1)
+        return shown;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (OnGrid(x, y, spacing) && shown.pixel(x, y) == core::clWhite)
+                shown.setPixel(x, y, GridColour);
+    return shown;
+}
+
+std::string ExportBytes(SaveFormat format, const core::Bitmap& picture, const Document& doc,
+                        int gridSpacing) {
     switch (format) {
     case SaveFormat::Png:
-        return pngBytes(picture);
+        return pngBytes(gridSpacing > 0 ? WithGrid(picture, gridSpacing) : picture);
     case SaveFormat::Svg:
-        return svgBytes(doc, picture.width(), picture.height());
+        return svgBytes(doc, picture.width(), picture.height(), gridSpacing);
     case SaveFormat::Pdf:
-        return pdfBytes(doc, picture.width(), picture.height());
+        return pdfBytes(doc, picture.width(), picture.height(), gridSpacing);
     case SaveFormat::Project:
         break;
     }

@@ -42,12 +42,27 @@ SaveFormat ChosenFormat(const QString& path, int typeIndex);
 // red; painting every marker first gives the same colours with opaque ink.
 // Lines are cut to the canvas first: a vector file keeps about six digits,
 // too few for a line between far-off points.
-void PaintDrawing(QPainter& painter, const Document& doc, int width, int height);
+// With a grid spacing above 0, the grid's lines are painted first, under
+// everything else, as the window shows them.
+void PaintDrawing(QPainter& painter, const Document& doc, int width, int height,
+                  int gridSpacing = 0);
+
+// The grid as the window shows it and an export that asks for it holds it:
+// the canvas pixels whose x or y is a multiple of the spacing, where the
+// drawing leaves them white, in GridColour.
+inline constexpr core::Colour GridColour = 0xE8DCD0; // 0x00BBGGRR
+constexpr bool OnGrid(int x, int y, int spacing) {
+    return x % spacing == 0 || y % spacing == 0;
+}
+// The picture with the grid of `spacing` pixels on its white pixels.
+core::Bitmap WithGrid(const core::Bitmap& picture, int spacing);
 
 // The bytes of an export file (not Project): PNG holds the picture's pixels;
 // SVG and PDF hold PaintDrawing at the picture's size. Throws
 // core::RuntimeError naming the format when it cannot be encoded, and
 // std::logic_error for SaveFormat::Project, which is no export.
-std::string ExportBytes(SaveFormat format, const core::Bitmap& picture, const Document& doc);
+// With a grid spacing above 0 the export holds the grid (WithGrid, PaintDrawing).
+std::string ExportBytes(SaveFormat format, const core::Bitmap& picture, const Document& doc,
+                        int gridSpacing = 0);
 
 } // namespace linoria

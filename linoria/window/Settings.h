@@ -24,6 +24,9 @@ inline constexpr char SecondWebTarget[] = "https://linoria.ortelo.example.org/";
 inline constexpr char SettingsOrganization[] = "Linoria";
 inline constexpr char SettingsApplication[] = "Linoria";
 inline constexpr char SnapToPointsKey[] = "snapToPoints";
+// The grid (off when missing) and its spacing in pixels.
+inline constexpr char GridKey[] = "grid";
+inline constexpr char GridSpacingKey[] = "gridSpacing";
 // Title of the box for unhandled errors.
 inline constexpr char ApplicationTitle[] = "Linoria";
 

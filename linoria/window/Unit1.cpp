@@ -79,6 +79,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     CreateControls();
     CreateSnapping();
     CreateDesktop();
+    CreatePrecision();
     // The built-in names of the controls that show no text, until a language
     // file is read.
     ApplyLanguage(LanguageTexts{});

@@ -6,12 +6,14 @@
 
 #include "Editor.h"
 #include "LanguageFile.h"
+#include "Measurement.h"
 
 #include "Dialogs.h"
 #include "Drop.h"
 #include "ImageWidget.h"
 #include "RecentFiles.h"
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +40,7 @@ class LinkLabel;
 
 namespace linoria {
 
+class GridOverlay;
 class ImageControl;
 class RecoveryFile;
 class SnapMarker;
@@ -123,6 +126,14 @@ public:
     QAction* PreviewItem;       // (49) Print preview...
     QAction* ExportItem;        // (50) Export...: the save dialog
     QLabel* DropRefusedText;    // (51) status: several files or a folder dropped
+    // Precise drawing (Unit1Precision.cpp), text IDs 60 to 81.
+    QLabel* Panel3;          // panel: the measurements of the gesture under way (60..64)
+    QMenu* CanvasMenu;       // canvas's context menu, while no gesture is under way
+    QAction* PropertiesItem; // (65) Properties...: the numbers of the object under the pointer
+    QAction* GridItem;       // (66) Grid (Ctrl+G): shown and snapped to, checked while on
+    QMenu* GridSpacingMenu;  // (67) the grid's spacing, kept in the settings
+    GridOverlay* GridLines;  // canvas: the grid, under the drawing and not in its bitmap
+    QAction* ExportGridItem; // (82) "Uložit"'s menu: exports hold the grid while it is shown
     // The project files opened or saved last, in the user's settings.
     ui::RecentFiles Recent{QStringLiteral("Linoria"), QStringLiteral("Linoria"),
                            QStringLiteral("recent")};
@@ -175,6 +186,25 @@ public:
     // Turns snapping on or off: the editor, the item's check, the tolerance
     // box's accessible description and the marker.
     void SetSnapping(bool on);
+
+    // Precise drawing.
+    // Panel3 := what the editor measures with the pointer at (x, y).
+    void ShowMeasurement(int x, int y);
+    void GridClick(); // grid: on or off, remembered for the next start
+    // Turns the grid on or off: the editor, the item's check and the lines.
+    void SetGrid(bool on);
+    // One of GridSpacings, remembered; other values are ignored.
+    void SetGridSpacing(int spacing);
+    static constexpr int GridSpacings[] = {5, 10, 20, 25, 50};
+    // The canvas's context menu at canvas point `at`: Properties for the
+    // object there, the grid and its spacing. Nothing while a gesture runs,
+    // whose right-button release cancels it.
+    void ShowCanvasMenu(const QPoint& at);
+    void PropertiesClick(); // Properties for the object the menu was opened on
+    // The Properties box of an object; OK changes it as one undo step.
+    void ShowProperties(ObjectRef object);
+    // The grid an export holds: its spacing, or 0 for none.
+    int ExportedGrid() const;
 
     // The files.
     void Button4Click(); // button: New
@@ -267,6 +297,11 @@ private:
     // The snapping item, its key and the marker, with the remembered state.
     void CreateSnapping();
 
+    // The measurement panel, the grid, the canvas menu and Properties.
+    void CreatePrecision();
+    // The move tool's double-click opens Properties once its release is done.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // The context menus of "Otevřít" and "Uložit", their keys, and drops.
     void CreateDesktop();
     void FillRecentMenu();
@@ -294,6 +329,15 @@ private:
     QString SnapText;
     // The language file's question whether to restore a recovered drawing.
     QString RestoreQuestion;
+    // The language file's templates of Panel3 and the Properties box's
+    // texts (IDs 68 to 81), which no control holds.
+    MeasureTemplates MeasureWords;
+    std::array<QString, LastTextId + 1> PropertiesTexts;
+    // The object the canvas menu was opened on.
+    ObjectRef MenuObject;
+    // A double-click of the move tool waits for its release.
+    bool DoubleClicked = false;
+    QPoint DoubleClickAt;
     bool Initialised = false; // the first activation has run
     // Editor.History.Revision() that the recovery file last heard of.
     std::uint64_t RecoveryRevision = 0;

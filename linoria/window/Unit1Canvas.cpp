@@ -110,6 +110,7 @@ void TForm1::Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     ShowCurrentMessage();
     RefreshCanvas();
     ShowSnapMarker(x, y);
+    ShowMeasurement(x, y);
 }
 
 void TForm1::Image3MouseMove(Qt::KeyboardModifiers, int x, int y) {
@@ -118,6 +119,7 @@ void TForm1::Image3MouseMove(Qt::KeyboardModifiers, int x, int y) {
     Editor.MouseMove(x, y, CurrentTool(), CurrentStyle());
     RefreshCanvas();
     ShowSnapMarker(x, y);
+    ShowMeasurement(x, y);
 }
 
 void TForm1::Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -127,6 +129,7 @@ void TForm1::Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x,
     ShowCurrentMessage();
     RefreshCanvas();
     ShowSnapMarker(x, y);
+    ShowMeasurement(x, y);
 }
 
 void TForm1::SpinButton1UpClick() {

@@ -63,7 +63,7 @@ void TForm1::Button6Click() {
         // The next save offers the project's name again, even after a failed
         // export.
         SaveDialog1.FileName = projectName;
-        bytes = ExportBytes(format, Image3->picture(), Editor.Doc);
+        bytes = ExportBytes(format, Image3->picture(), Editor.Doc, ExportedGrid());
     }
     // Written beside the target and renamed over it: a failed save keeps the
     // old file.

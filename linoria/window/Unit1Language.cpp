@@ -7,6 +7,7 @@
 #include "TextTargets.h"
 
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -20,8 +21,8 @@ namespace {
 
 using ui::TextPart;
 
-// The texts of IDs 39 to 53 for a language file written before them, in the
-// language of the flag chosen.
+// The texts of IDs 39 to 53 and 60 to 82 for a language file written before
+// them, in the language of the flag chosen.
 const std::pair<int, ui::BuiltInText> DefaultNames[] = {
     {CanvasNameId, {"Kreslicí plocha", "Drawing area"}},
     {ToleranceUpNameId, {"Zvětšit odchylku", "Increase the tolerance"}},
@@ -48,6 +49,29 @@ const std::pair<int, ui::BuiltInText> DefaultNames[] = {
     {53,
      {"Pravé tlačítko nebo klávesa nabídky: export, kopírování (Ctrl+C) a tisk (Ctrl+P).",
       "Right button or the menu key: export, copy (Ctrl+C) and print (Ctrl+P)."}},
+    {60, {"Bod [%1; %2]", "Point [%1; %2]"}},
+    {61, {"Délka %1  úhel %2°", "Length %1  angle %2°"}},
+    {62, {"Střed [%1; %2]  poloměr %3", "Centre [%1; %2]  radius %3"}},
+    {63, {"Střed [%1; %2]  poloosy %3 × %4", "Centre [%1; %2]  semi-axes %3 × %4"}},
+    {64, {"Pata [%1; %2]  délka %3", "Foot [%1; %2]  length %3"}},
+    {65, {"Vlastnosti...", "Properties..."}},
+    {66, {"Mřížka", "Grid"}},
+    {67, {"Rozestup mřížky", "Grid spacing"}},
+    {68, {"Začátek x:", "Start x:"}},
+    {69, {"Začátek y:", "Start y:"}},
+    {70, {"Konec x:", "End x:"}},
+    {71, {"Konec y:", "End y:"}},
+    {72, {"Roh 1 x:", "Corner 1 x:"}},
+    {73, {"Roh 1 y:", "Corner 1 y:"}},
+    {74, {"Roh 2 x:", "Corner 2 x:"}},
+    {75, {"Roh 2 y:", "Corner 2 y:"}},
+    {76, {"Střed x:", "Centre x:"}},
+    {77, {"Střed y:", "Centre y:"}},
+    {78, {"Poloměr:", "Radius:"}},
+    {79, {"Storno", "Cancel"}},
+    {80, {"'%1' není mezi %2 a %3", "'%1' is not between %2 and %3"}},
+    {81, {"Objekt by neměl žádnou velikost", "The object would have no size"}},
+    {82, {"Exportovat s &mřížkou", "Export with the &grid"}},
 };
 
 } // namespace
@@ -110,6 +134,10 @@ void TForm1::ApplyLanguage(const LanguageTexts& texts) {
         {51, DropRefusedText, TextPart::Message},
         {52, Button5, TextPart::Description},
         {53, Button6, TextPart::Description},
+        {PropertiesItemId, PropertiesItem, TextPart::Caption},
+        {GridItemId, GridItem, TextPart::Caption},
+        {GridSpacingId, GridSpacingMenu, TextPart::Caption},
+        {ExportGridId, ExportGridItem, TextPart::Caption},
     };
     std::array<std::optional<QString>, LastTextId + 1> text;
     for (int id = 1; id <= LastTextId; ++id)
@@ -131,6 +159,12 @@ void TForm1::ApplyLanguage(const LanguageTexts& texts) {
         SnapToPoints->setText(SnapText);
         SetSnapping(Editor.Snapping);
     }
+    for (std::size_t i = 0; i < MeasureWords.size(); ++i)
+        if (const auto& words = text[FirstMeasureId + int(i)])
+            MeasureWords[i] = words->toStdString();
+    for (int id = FirstLineFieldId; id <= NoSizeId; ++id)
+        if (text[id])
+            PropertiesTexts[std::size_t(id)] = *text[id];
     if (text[RestoreQuestionId])
         RestoreQuestion = *text[RestoreQuestionId];
     // A file without the locale leaves Qt's texts in the language they were in.
