@@ -292,8 +292,10 @@ private:
     // The language file's text for snapping, shown as the tolerance box's
     // description while snapping is on.
     QString SnapText;
-    // The language file's question whether to restore a recovered drawing.
-    QString RestoreQuestion;
+    // The language file's question whether to restore a recovered drawing,
+    // its box's title, and the status text for a recovery file that could
+    // not be read and was kept aside.
+    QString RestoreQuestion, RestoreTitle, RecoveryKeptText;
     bool Initialised = false; // the first activation has run
     // Editor.History.Revision() that the recovery file last heard of.
     std::uint64_t RecoveryRevision = 0;

@@ -20,7 +20,7 @@ namespace {
 
 using ui::TextPart;
 
-// The texts of IDs 39 to 53 for a language file written before them, in the
+// The texts of IDs 39 to 55 for a language file written before them, in the
 // language of the flag chosen.
 const std::pair<int, ui::BuiltInText> DefaultNames[] = {
     {CanvasNameId, {"Kreslicí plocha", "Drawing area"}},
@@ -48,6 +48,10 @@ const std::pair<int, ui::BuiltInText> DefaultNames[] = {
     {53,
      {"Pravé tlačítko nebo klávesa nabídky: export, kopírování (Ctrl+C) a tisk (Ctrl+P).",
       "Right button or the menu key: export, copy (Ctrl+C) and print (Ctrl+P)."}},
+    {RestoreTitleId, {"Potvrzení", "Confirm"}},
+    {RecoveryKeptId,
+     {"Soubor obnovy nelze přečíst, zůstal uložen jako",
+      "The recovery file could not be read and was kept as"}},
 };
 
 } // namespace
@@ -133,6 +137,10 @@ void TForm1::ApplyLanguage(const LanguageTexts& texts) {
     }
     if (text[RestoreQuestionId])
         RestoreQuestion = *text[RestoreQuestionId];
+    if (text[RestoreTitleId])
+        RestoreTitle = *text[RestoreTitleId];
+    if (text[RecoveryKeptId])
+        RecoveryKeptText = *text[RecoveryKeptId];
     // A file without the locale leaves Qt's texts in the language they were in.
     if (text[QtLocaleId])
         ui::setQtTextsLocale(*text[QtLocaleId]);
