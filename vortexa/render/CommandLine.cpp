@@ -5,6 +5,7 @@
 #include "DeepBatch.h"
 #include "Render.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -118,9 +119,23 @@ std::string helpText() {
 }
 
 volatile std::sig_atomic_t stopSignal = 0;
+// The render's cancel flag, set by the handler as well, so that every stage
+// that hears a cancel (the reference orbit, the periodic-point search, each
+// line) stops within moments rather than at the end of a band.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 extern "C" void noteStopSignal(int signal) {
     stopSignal = signal;
+    stopRequested.store(true, std::memory_order_relaxed);
+}
+
+// The signal that stopped the render, noted once: the next render runs.
+int takeStopSignal() {
+    const int signal = stopSignal;
+    stopSignal = 0;
+    stopRequested.store(false, std::memory_order_relaxed);
+    return signal;
 }
 
 struct Stopped {
@@ -251,6 +266,11 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
     }
 
     ProgressLine progress(console.err);
+    const auto reportStop = [&](int signal) {
+        progress.finish();
+        console.err << Program << ": stopped; " << a.options.output << " left as it was\n";
+        return 128 + signal;
+    };
     try {
         // Found before the render rather than after it, at the rename.
         std::error_code ec;
@@ -260,11 +280,10 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
         const auto onProgress = [&](int percent) {
             if (shown)
                 progress.draw(percent);
-            if (const int signal = stopSignal) {
-                stopSignal = 0;
-                throw Stopped{signal};
-            }
+            if (stopSignal != 0)
+                throw Stopped{takeStopSignal()};
         };
+        a.options.cancel = &stopRequested;
         if (a.deep) {
             renderDeepView(a, onProgress);
         } else if (!a.zoomTo) {
@@ -282,9 +301,10 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
         progress.finish();
         return 0;
     } catch (const Stopped& stopped) {
-        progress.finish();
-        console.err << Program << ": stopped; " << a.options.output << " left as it was\n";
-        return 128 + stopped.signal;
+        return reportStop(stopped.signal);
+    } catch (const RenderCancelled&) {
+        // Only a signal sets the flag.
+        return reportStop(takeStopSignal());
     } catch (const std::bad_alloc&) {
         progress.finish();
         console.err << Program << ": out of memory\n";
