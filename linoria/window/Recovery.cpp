@@ -47,7 +47,9 @@ bool processGone(const QString& lockName) {
 
 // True when another open lock file holds the lock: a running Linoria.
 bool held(const QString& lockPath) {
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: whatever sits under the name, a FIFO included.
+    const int fd =
+        ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
