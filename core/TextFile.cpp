@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "AbruptExit.h"
+
 #include "RuntimeError.h"
 
 #include <algorithm>
@@ -9,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +85,21 @@ void writeAll(int fd, const char* p, std::size_t size) {
         p += n;
         size -= std::size_t(n);
     }
+}
+
+// The temporaries of the AtomicFiles open now, for exitRemovingTemporaries.
+std::mutex temporariesMutex;
+std::set<std::string>& openTemporaries() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+void noteTemporary(const std::string& path, bool open) {
+    const std::lock_guard lock(temporariesMutex);
+    if (open)
+        openTemporaries().insert(path);
+    else
+        openTemporaries().erase(path);
 }
 
 // A temporary beside `path` under a fresh name, created with 0666 so that
@@ -269,13 +288,16 @@ AtomicFile::AtomicFile(const std::string& path) : path_(saveTarget(path)) {
     }
     fd_ = fd;
     tempPath_ = tempPath;
+    noteTemporary(tempPath_, true);
 }
 
 AtomicFile::~AtomicFile() {
     if (fd_ >= 0)
         ::close(fd_);
-    if (!tempPath_.empty())
+    if (!tempPath_.empty()) {
         ::unlink(tempPath_.c_str());
+        noteTemporary(tempPath_, false);
+    }
 }
 
 void AtomicFile::write(const void* data, std::size_t size) {
@@ -296,7 +318,16 @@ void AtomicFile::commit() {
         throw InOutError::fromErrno(errno, true);
     if (::rename(tempPath_.c_str(), path_.c_str()) != 0)
         throw InOutError::fromErrno(errno, true);
+    noteTemporary(tempPath_, false);
     tempPath_.clear();
+}
+
+void exitRemovingTemporaries(int status) {
+    // Held to the end: no new temporary can appear after the removal.
+    temporariesMutex.lock();
+    for (const std::string& path : openTemporaries())
+        ::unlink(path.c_str());
+    ::_exit(status);
 }
 
 void saveFileAtomically(const std::string& path, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "AbruptExit.h"
 #include "BatchRender.h"
 #include "Bmp.h"
 #include "DeepBatch.h"
@@ -11,11 +12,15 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <variant>
+
+#include <unistd.h>
 
 namespace vortexa {
 
@@ -118,16 +123,40 @@ std::string helpText() {
     return text + HelpEnd;
 }
 
-volatile std::sig_atomic_t stopSignal = 0;
+std::atomic<int> stopSignal{0};
 // The render's cancel flag, set by the handler as well, so that every stage
 // that hears a cancel (the reference orbit, the periodic-point search, each
 // line) stops within moments rather than at the end of a band.
 std::atomic<bool> stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "set from a signal handler");
 
 extern "C" void noteStopSignal(int signal) {
     stopSignal = signal;
     stopRequested.store(true, std::memory_order_relaxed);
+}
+
+// What a stop may take before the process ends without unwinding: a step
+// that never looks at the cancel flag (one deep pixel of a billion
+// iterations) would otherwise keep a stopped render running for minutes.
+constexpr auto StopGrace = std::chrono::milliseconds(600);
+constexpr auto StopPoll = std::chrono::milliseconds(50);
+
+// Watches for a stop that no render has taken within StopGrace; then the
+// temporaries go and the process ends as a stopped render does.
+[[noreturn]] void endUnheardStops() {
+    for (int polls = 0;; std::this_thread::sleep_for(StopPoll)) {
+        polls = stopRequested.load(std::memory_order_relaxed) ? polls + 1 : 0;
+        if (polls * StopPoll < StopGrace)
+            continue;
+        const int signal = stopSignal;
+        static constexpr char Message[] =
+            "\nvortexa-render: stopped; the output was left as it was\n";
+        if (::write(STDERR_FILENO, Message, sizeof Message - 1) < 0) {
+            // Ending anyway.
+        }
+        core::exitRemovingTemporaries(128 + signal);
+    }
 }
 
 // The signal that stopped the render, noted once: the next render runs.
@@ -235,6 +264,8 @@ void stopRendersOnSignals() {
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+    static std::once_flag watching;
+    std::call_once(watching, [] { std::thread(endUnheardStops).detach(); });
 }
 
 std::string progressText(int percent, double elapsedSeconds) {
