@@ -4,7 +4,6 @@
 #include "TextFile.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace core {
 
@@ -80,18 +79,9 @@ void saveBmp(const std::string& path, const Bitmap& bitmap) {
 }
 
 Bitmap loadBmp(const std::string& path) {
-    TextReader::open(path); // raises the run-time's error for a missing file
-    std::string data;
-    {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f)
-            throw InOutError(InOutError::FileNotFound);
-        char buf[65536];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            data.append(buf, n);
-        std::fclose(f);
-    }
+    // The largest picture a 32-bit header can describe.
+    constexpr std::size_t MaxBmpFileBytes = std::size_t(1) << 32;
+    const std::string data = readFileBytes(path, MaxBmpFileBytes);
     if (data.size() < BmpHeaderBytes || data[0] != 'B' || data[1] != 'M' || get32(data, 30) != 0 ||
         (get32(data, 28) & 0xFFFF) != 24)
         throw InOutError(InOutError::DiskReadError);

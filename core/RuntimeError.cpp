@@ -66,6 +66,17 @@ InOutError InOutError::fromErrno(int err, bool writing) {
     }
 }
 
+InputRefused InputRefused::notRegular() {
+    return InputRefused("Not a regular file");
+}
+
+InputRefused InputRefused::tooLarge(std::size_t limit) {
+    const bool megabytes = limit % (1024 * 1024) == 0;
+    const std::size_t amount = megabytes ? limit / (1024 * 1024) : (limit + 1023) / 1024;
+    return InputRefused("File too large (over " + std::to_string(amount) +
+                        (megabytes ? " MB)" : " kB)"));
+}
+
 ConvertError ConvertError::invalidFloat(const std::string& text) {
     return ConvertError("'" + text + "' is not a valid floating point value");
 }

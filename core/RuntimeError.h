@@ -4,6 +4,7 @@
 // errors (with a full stop added, see displayText). Everything the handler
 // changed before the error stays.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,16 @@ public:
 
 private:
     int code_;
+};
+
+// A file a reader will not take in, found before anything is read: a FIFO
+// or a device such as /dev/zero ("Not a regular file"), or a file
+// larger than the reader's limit ("File too large (over N kB)").
+class InputRefused : public RuntimeError {
+public:
+    using RuntimeError::RuntimeError;
+    static InputRefused notRegular();
+    static InputRefused tooLarge(std::size_t limit);
 };
 
 // "'%s' is not a valid floating point value"

@@ -1,14 +1,19 @@
 #include "TextFile.h"
 
+#include "AbruptExit.h"
+
 #include "RuntimeError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,29 +24,6 @@ constexpr char kCtrlZ = '\x1A';
 
 bool isSeparator(char c) {
     return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string readWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw InOutError::fromErrno(errno, false);
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            throw InOutError::fromErrno(err, false);
-        }
-        if (n == 0)
-            break;
-        data.append(buf, std::size_t(n));
-    }
-    ::close(fd);
-    return data;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -61,6 +43,37 @@ long systemWrite(int fd, const void* data, std::size_t size) {
 // in another call.
 std::atomic<WriteCall> writeCall{systemWrite};
 
+int systemMode(int fd, unsigned mode) {
+    return ::fchmod(fd, mode_t(mode));
+}
+
+std::atomic<ModeCall> modeCall{systemMode};
+
+// The file a save replaces: a symbolic link is followed, link by link, to the
+// file it names, so that the link stays and its target gets the bytes.
+std::string saveTarget(const std::string& path) {
+    std::string target = path;
+    bool linked = false;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (linked && errno == ENOENT)
+                throw DanglingLink(target);
+            return target; // a new file, or the open reports the fault
+        }
+        if (!S_ISLNK(st.st_mode))
+            return target;
+        std::string link(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0)
+            throw InOutError::fromErrno(errno, true);
+        link.resize(std::size_t(n));
+        target = link.starts_with('/') ? link : directoryOf(target) + "/" + link;
+        linked = true;
+    }
+    throw InOutError::fromErrno(ELOOP, true);
+}
+
 void writeAll(int fd, const char* p, std::size_t size) {
     while (size > 0) {
         const long n = writeCall.load()(fd, p, size);
@@ -72,6 +85,21 @@ void writeAll(int fd, const char* p, std::size_t size) {
         p += n;
         size -= std::size_t(n);
     }
+}
+
+// The temporaries of the AtomicFiles open now, for exitRemovingTemporaries.
+std::mutex temporariesMutex;
+std::set<std::string>& openTemporaries() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+void noteTemporary(const std::string& path, bool open) {
+    const std::lock_guard lock(temporariesMutex);
+    if (open)
+        openTemporaries().insert(path);
+    else
+        openTemporaries().erase(path);
 }
 
 // A temporary beside `path` under a fresh name, created with 0666 so that
@@ -98,17 +126,69 @@ int createTemporaryBeside(const std::string& path, std::string& tempPath) {
 
 } // namespace
 
+InputFile::InputFile(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        throw InOutError::fromErrno(errno, false);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        throw InOutError::fromErrno(err, false);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        // A folder fails as the run-time's open of one does.
+        if (S_ISDIR(st.st_mode))
+            throw InOutError(InOutError::AccessDenied);
+        throw InputRefused::notRegular();
+    }
+    size_ = std::uint64_t(st.st_size);
+}
+
+InputFile::~InputFile() {
+    ::close(fd_);
+}
+
+std::string InputFile::readAll(std::size_t limit) {
+    if (size_ > limit)
+        throw InputRefused::tooLarge(limit);
+    std::string data = readAt(0, limit + 1);
+    if (data.size() > limit)
+        throw InputRefused::tooLarge(limit);
+    return data;
+}
+
+std::string InputFile::readAt(std::uint64_t offset, std::size_t size) {
+    // Grown as bytes come, so a large `size` costs nothing for a small file.
+    std::string data;
+    char buf[65536];
+    while (data.size() < size) {
+        const std::size_t want = std::min(sizeof buf, size - data.size());
+        const ssize_t n = ::pread(fd_, buf, want, off_t(offset + data.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InOutError::fromErrno(errno, false);
+        }
+        if (n == 0)
+            break;
+        data.append(buf, std::size_t(n));
+    }
+    return data;
+}
+
 TextReader::TextReader(std::string bytes) : data_(std::move(bytes)) {
     const auto z = data_.find(kCtrlZ);
     end_ = z == std::string::npos ? data_.size() : z;
 }
 
-std::string readFileBytes(const std::string& path) {
-    return readWholeFile(path);
+std::string readFileBytes(const std::string& path, std::size_t limit) {
+    return InputFile(path).readAll(limit);
 }
 
-TextReader TextReader::open(const std::string& path) {
-    return TextReader(readWholeFile(path));
+TextReader TextReader::open(const std::string& path, std::size_t limit) {
+    return TextReader(readFileBytes(path, limit));
 }
 
 TextReader TextReader::fromBytes(std::string bytes) {
@@ -193,23 +273,31 @@ void TextWriter::writeLine(std::string_view line) {
     data_.append("\r\n");
 }
 
-AtomicFile::AtomicFile(const std::string& path) : path_(path) {
+AtomicFile::AtomicFile(const std::string& path) : path_(saveTarget(path)) {
     std::string tempPath;
-    fd_ = createTemporaryBeside(path, tempPath);
-    if (fd_ < 0)
+    const int fd = createTemporaryBeside(path_, tempPath);
+    if (fd < 0)
         throw InOutError::fromErrno(errno, true);
-    tempPath_ = tempPath;
     // A file being replaced keeps its permissions.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && ::fchmod(fd_, st.st_mode & 07777) != 0)
-        throw InOutError::fromErrno(errno, true);
+    if (::stat(path_.c_str(), &st) == 0 && modeCall.load()(fd, st.st_mode & 07777) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        throw InOutError::fromErrno(err, true);
+    }
+    fd_ = fd;
+    tempPath_ = tempPath;
+    noteTemporary(tempPath_, true);
 }
 
 AtomicFile::~AtomicFile() {
     if (fd_ >= 0)
         ::close(fd_);
-    if (!tempPath_.empty())
+    if (!tempPath_.empty()) {
         ::unlink(tempPath_.c_str());
+        noteTemporary(tempPath_, false);
+    }
 }
 
 void AtomicFile::write(const void* data, std::size_t size) {
@@ -230,7 +318,16 @@ void AtomicFile::commit() {
         throw InOutError::fromErrno(errno, true);
     if (::rename(tempPath_.c_str(), path_.c_str()) != 0)
         throw InOutError::fromErrno(errno, true);
+    noteTemporary(tempPath_, false);
     tempPath_.clear();
+}
+
+void exitRemovingTemporaries(int status) {
+    // Held to the end: no new temporary can appear after the removal.
+    temporariesMutex.lock();
+    for (const std::string& path : openTemporaries())
+        ::unlink(path.c_str());
+    ::_exit(status);
 }
 
 void saveFileAtomically(const std::string& path, std::string_view bytes) {
@@ -241,6 +338,10 @@ void saveFileAtomically(const std::string& path, std::string_view bytes) {
 
 WriteCall replaceWriteCall(WriteCall call) {
     return writeCall.exchange(call ? call : systemWrite);
+}
+
+ModeCall replaceModeCall(ModeCall call) {
+    return modeCall.exchange(call ? call : systemMode);
 }
 
 bool fileExists(const std::string& path) {

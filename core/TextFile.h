@@ -1,7 +1,8 @@
 #pragma once
 // Text files with the run-time's rules. The whole file is read into memory
 // when it is opened (the programs' files are small; a reader never blocks
-// half-way). Lines end at CR LF, a lone CR or (native files) a lone LF;
+// half-way), after InputFile's checks: only a regular file within the
+// reader's limit is read. Lines end at CR LF, a lone CR or (native files) a lone LF;
 // Ctrl-Z (0x1A) ends the file. Lines are raw 8-bit bytes: decode them with
 // CodePage.h when they are shown.
 
@@ -14,11 +15,43 @@
 
 namespace core {
 
+// The limit of a reader that names none: above the largest file either
+// program writes (a full Linoria project is about 6 MB).
+inline constexpr std::size_t MaxTextFileBytes = std::size_t(16) << 20;
+
+// A file a reader may take in, checked before a byte is read: opened without
+// waiting (a FIFO with no writer never blocks) and refused unless it is a
+// regular file, so that a FIFO or a device such as /dev/zero is never read. Every reader of the
+// programs' files goes through here.
+class InputFile {
+public:
+    // Throws InOutError when the file cannot be opened (FileNotFound, ...;
+    // AccessDenied for a folder) and InputRefused::notRegular for anything
+    // else that is not a regular file.
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    std::uint64_t size() const { return size_; }
+    // The whole file, refused (InputRefused::tooLarge) when it holds more
+    // than `limit` bytes; at most limit + 1 bytes are read, so a file that
+    // grows while it is read is refused too.
+    std::string readAll(std::size_t limit);
+    // Up to `size` bytes from `offset`; fewer at the end of the file.
+    std::string readAt(std::uint64_t offset, std::size_t size);
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
 class TextReader {
 public:
     // Opens and reads the whole file. Throws InOutError (FileNotFound,
-    // AccessDenied, ...) when it cannot be read.
-    static TextReader open(const std::string& path);
+    // AccessDenied, ...) when it cannot be read, InputRefused for a file
+    // that is not regular or holds more than `limit` bytes.
+    static TextReader open(const std::string& path, std::size_t limit = MaxTextFileBytes);
     // A reader over bytes already in memory (tests, fuzzers).
     static TextReader fromBytes(std::string bytes);
 
@@ -54,9 +87,9 @@ private:
     std::size_t end_ = 0; // first Ctrl-Z or size
 };
 
-// The whole file's bytes, as they are (no Ctrl-Z rule). Throws InOutError
-// as TextReader::open does.
-std::string readFileBytes(const std::string& path);
+// The whole file's bytes, as they are (no Ctrl-Z rule). Throws as
+// TextReader::open does.
+std::string readFileBytes(const std::string& path, std::size_t limit = MaxTextFileBytes);
 
 // Parses a whole-number token as the run-time does; false when invalid.
 bool parseInteger32(std::string_view token, std::int32_t& out);
@@ -72,8 +105,11 @@ private:
 };
 
 // Writes bytes to a temporary file beside `path` and renames it over `path`,
-// so a failed save leaves an existing file intact. Throws InOutError
-// (AccessDenied, DiskWriteError, ...) and removes the temporary on failure.
+// so a failed save leaves an existing file intact. A `path` that is a
+// symbolic link keeps it: the link is followed and its target is written
+// the same way (the temporary beside the target). Throws InOutError
+// (AccessDenied, DiskWriteError, ...) and removes the temporary on failure;
+// a link whose target does not exist throws DanglingLink.
 void saveFileAtomically(const std::string& path, std::string_view bytes);
 
 // The call through which every file above is written (::write). Tests put
@@ -81,6 +117,18 @@ void saveFileAtomically(const std::string& path, std::string_view bytes);
 // the call it replaces.
 using WriteCall = long (*)(int fd, const void* data, std::size_t size);
 WriteCall replaceWriteCall(WriteCall call);
+// The same for the call that gives a temporary the permissions of the file
+// it replaces (::fchmod), which some file systems refuse.
+using ModeCall = int (*)(int fd, unsigned mode);
+ModeCall replaceModeCall(ModeCall call);
+
+// A save whose path is a symbolic link to nothing: creating the target
+// through the link would put a file where the user may not expect one.
+class DanglingLink : public RuntimeError {
+public:
+    explicit DanglingLink(const std::string& target)
+        : RuntimeError("The link's target \"" + target + "\" does not exist") {}
+};
 
 // For writers that produce their output piece by piece (large bitmaps): the
 // temporary is created at construction and renamed by commit(); destruction
@@ -98,7 +146,7 @@ public:
     void commit();
 
 private:
-    std::string path_;
+    std::string path_; // the file replaced: a link's target
     std::string tempPath_;
     int fd_ = -1;
 };
@@ -114,9 +162,11 @@ std::string joinStartupPath(const std::string& directory, std::string_view name)
 // run-time error it met in its `error` (a std::exception_ptr) beside what
 // was read before it. An error opening the file comes back the same way, so
 // both programs' language files report every failure alike.
-template <class Result, class Read> Result readReportingErrors(const std::string& path, Read read) {
+template <class Result, class Read>
+Result readReportingErrors(const std::string& path, Read read,
+                           std::size_t limit = MaxTextFileBytes) {
     try {
-        TextReader reader = TextReader::open(path);
+        TextReader reader = TextReader::open(path, limit);
         return read(reader);
     } catch (const RuntimeError&) {
         Result result;

@@ -141,8 +141,10 @@ void showError(QWidget* parent, const QString& text) {
     backend().box(parent, BoxRequest{BoxKind::Error, QStringLiteral("Error"), text});
 }
 
-bool askYesNo(QWidget* parent, const QString& text) {
-    return backend().box(parent, BoxRequest{BoxKind::Confirm, QStringLiteral("Confirm"), text});
+bool askYesNo(QWidget* parent, const QString& text, const QString& title) {
+    return backend().box(
+        parent,
+        BoxRequest{BoxKind::Confirm, title.isEmpty() ? QStringLiteral("Confirm") : title, text});
 }
 
 void showUnhandled(QWidget* parent, const std::exception& error) {

@@ -88,10 +88,11 @@ std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileRequest
 
 // The platform's error box: title "Error", error icon, "OK".
 void showError(QWidget* parent, const QString& text);
-// The platform's confirmation box: title "Confirm", question icon, Yes and No
-// in the language of Qt's own texts (setQtTextsLocale: "&Ano" and "&Ne" in
-// Czech, "&Yes" and "&No" untranslated). True only for Yes.
-bool askYesNo(QWidget* parent, const QString& text);
+// The platform's confirmation box: title "Confirm" (or a program's own, in
+// its language), question icon, Yes and No in the language of Qt's own
+// texts (setQtTextsLocale: "&Ano" and "&Ne" in Czech, "&Yes" and "&No"
+// untranslated). True only for Yes.
+bool askYesNo(QWidget* parent, const QString& text, const QString& title = QString());
 // The box for unhandled errors: the application title as title, error icon,
 // "OK", the message with a full stop added (core::displayText).
 void showUnhandled(QWidget* parent, const std::exception& error);

@@ -1,7 +1,7 @@
 #pragma once
 // Linoria's language files: a sequence of pairs, an ID line (a whole number)
 // followed by a text line. IDs 1 to 37 name captions and hints of the main
-// window, 38 to 43 came after them (below), ID 1000 appends the next status
+// window, 38 to 55 came after them (below), ID 1000 appends the next status
 // message; every other ID is read and ignored. The reader is pure: the window
 // applies what it returns.
 
@@ -28,6 +28,10 @@ constexpr int SnapToPointsId = 42;
 constexpr int RestoreQuestionId = 43;
 // 44 to 53: the context menus of "Otevřít" and "Uložit", their status
 // texts and the two buttons' descriptions for screen readers.
+// The title of the restore question's box, and the status text for a
+// recovery file that could not be read and was kept aside.
+constexpr int RestoreTitleId = 54;
+constexpr int RecoveryKeptId = 55;
 // 60 to 64: the templates of the measurements in the status line, in the
 // order of MeasureKind (Measurement.h).
 constexpr int FirstMeasureId = 60;

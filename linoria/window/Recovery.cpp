@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,15 +25,31 @@ namespace {
 constexpr auto WriteInterval = std::chrono::milliseconds(1000);
 const char* const RecoverySuffix = ".recovery";
 const char* const LockSuffix = ".lock";
+const char* const UnreadableSuffix = ".unreadable";
+
+QString withSuffix(const QString& recoveryPath, const char* suffix) {
+    return recoveryPath.left(recoveryPath.size() - int(qstrlen(RecoverySuffix))) +
+           QString::fromLatin1(suffix);
+}
 
 QString lockOf(const QString& recoveryPath) {
-    return recoveryPath.left(recoveryPath.size() - int(qstrlen(RecoverySuffix))) +
-           QString::fromLatin1(LockSuffix);
+    return withSuffix(recoveryPath, LockSuffix);
+}
+
+// True when the process that the id "<pid>-<time>-<serial>" names has
+// ended. A lock file is created before it is locked: the process, not the
+// lock alone, tells a lock being made from one left behind.
+bool processGone(const QString& lockName) {
+    bool ok = false;
+    const qint64 pid = lockName.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+    return ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 // True when another open lock file holds the lock: a running Linoria.
 bool held(const QString& lockPath) {
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: whatever sits under the name, a FIFO included.
+    const int fd =
+        ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
@@ -89,6 +107,13 @@ RecoveryFile::~RecoveryFile() {
 
 QStringList RecoveryFile::orphans() {
     QDir dir(folder());
+    for (const QFileInfo& lock :
+         dir.entryInfoList({QStringLiteral("*") + QString::fromLatin1(LockSuffix)}, QDir::Files)) {
+        const QString recovery = lock.path() + QLatin1Char('/') + lock.completeBaseName() +
+                                 QString::fromLatin1(RecoverySuffix);
+        if (!QFile::exists(recovery) && processGone(lock.fileName()) && !held(lock.filePath()))
+            QFile::remove(lock.filePath());
+    }
     const QFileInfoList files = dir.entryInfoList(
         {QStringLiteral("*") + QString::fromLatin1(RecoverySuffix)}, QDir::Files, QDir::Time);
     QStringList found;
@@ -101,6 +126,14 @@ QStringList RecoveryFile::orphans() {
 void RecoveryFile::remove(const QString& recoveryPath) {
     QFile::remove(recoveryPath);
     QFile::remove(lockOf(recoveryPath));
+}
+
+QString RecoveryFile::keepAside(const QString& recoveryPath) {
+    const QString aside = withSuffix(recoveryPath, UnreadableSuffix);
+    if (!QFile::rename(recoveryPath, aside))
+        return recoveryPath;
+    QFile::remove(lockOf(recoveryPath));
+    return aside;
 }
 
 void RecoveryFile::changed() {
@@ -137,14 +170,62 @@ void RecoveryFile::writeNow() {
         discard();
         return;
     }
-    writer_.start([this, doc = std::move(doc), name = std::move(name),
-                   path = QFile::encodeName(path_).toStdString()] {
-        try {
-            core::saveFileAtomically(path, writeRecovery(doc, name));
-        } catch (...) {
-            ++failures_;
-        }
-    });
+    writer_.start(
+        [this, doc = std::move(doc), name = std::move(name),
+         path = QFile::encodeName(path_).toStdString()] {
+            try {
+                core::saveFileAtomically(path, writeRecovery(doc, name));
+            } catch (...) {
+                ++failures_;
+            }
+        },
+        true);
+}
+
+RecoveryFile::Worker::~Worker() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void RecoveryFile::Worker::start(std::function<void()> work, bool write) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (write && !queue_.empty() && queue_.back().write)
+            queue_.back().work = std::move(work);
+        else
+            queue_.push_back({std::move(work), write});
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+void RecoveryFile::Worker::waitForDone() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void RecoveryFile::Worker::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty())
+            return; // stopping, with nothing left to do
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        job.work();
+        lock.lock();
+        busy_ = false;
+        if (queue_.empty())
+            done_.notify_all();
+    }
 }
 
 } // namespace linoria

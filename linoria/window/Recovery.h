@@ -5,9 +5,10 @@
 // folder ($XDG_STATE_HOME/linoria, else ~/.local/state/linoria). A lock file
 // "<id>.lock" holding the process id is locked (flock) as long as the
 // window lives, so a recovery file whose lock nobody holds was left by a
-// Linoria that ended without cleaning up. A failed write is dropped without
-// a word: the drawing on screen is what the user works with, and the next
-// change tries again.
+// Linoria that ended without cleaning up. The lock file goes with the
+// window, and one a killed Linoria left goes at a later start. A failed
+// write is dropped without a word: the drawing on screen is what the user
+// works with, and the next change tries again.
 
 #include "Document.h"
 
@@ -17,9 +18,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
-#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace linoria {
 
@@ -36,10 +40,17 @@ public:
     RecoveryFile& operator=(const RecoveryFile&) = delete;
 
     static QString folder();
-    // Recovery files whose lock no running Linoria holds, newest first.
+    // Recovery files whose lock no running Linoria holds, newest first. Lock
+    // files left without a recovery file by a Linoria that has ended (its
+    // process is gone) are removed on the way.
     static QStringList orphans();
     // Removes a recovery file and its lock.
     static void remove(const QString& recoveryPath);
+    // A recovery file that cannot be read is never deleted (a newer format,
+    // a passing read error): it is renamed to "<id>.unreadable", which is
+    // never offered, and its lock removed. Returns the new name, or the old
+    // one when the rename failed.
+    static QString keepAside(const QString& recoveryPath);
 
     // The drawing changed: a write is due within a second of the last (an
     // empty drawing removes the file instead).
@@ -63,22 +74,34 @@ private:
     Snapshot snapshot_;
     QString path_, lockPath_;
     int lockFd_ = -1;
-    // Writes and removals run one at a time, in order, off the event loop.
-    // Standard threads rather than Qt's pool: ThreadSanitizer sees their
-    // hand-over, which Qt's uninstrumented pool hides from it.
+    // Writes and removals run one at a time, in order, on a thread of their
+    // own; handing one over never waits, so a slow fsync never stalls the
+    // window. A write still waiting when a newer one comes is dropped for
+    // it (each holds the whole drawing), so the queue stays short. Standard
+    // threads rather than Qt's pool: ThreadSanitizer sees their hand-over,
+    // which Qt's uninstrumented pool hides from it.
     class Worker {
     public:
-        void start(std::function<void()> work) {
-            waitForDone();
-            last_ = std::async(std::launch::async, std::move(work));
-        }
-        void waitForDone() {
-            if (last_.valid())
-                last_.get();
-        }
+        Worker() = default;
+        ~Worker();
+        Worker(const Worker&) = delete;
+        Worker& operator=(const Worker&) = delete;
+        // `write`: a whole snapshot, which supersedes a write not yet begun.
+        void start(std::function<void()> work, bool write = false);
+        void waitForDone();
 
     private:
-        std::future<void> last_;
+        void run();
+
+        struct Job {
+            std::function<void()> work;
+            bool write = false;
+        };
+        std::mutex mutex_;
+        std::condition_variable wake_, done_;
+        std::deque<Job> queue_;
+        bool busy_ = false, stopping_ = false;
+        std::thread thread_; // started by the first job
     };
     Worker writer_;
     QTimer timer_;

@@ -327,8 +327,10 @@ private:
     // The language file's text for snapping, shown as the tolerance box's
     // description while snapping is on.
     QString SnapText;
-    // The language file's question whether to restore a recovered drawing.
-    QString RestoreQuestion;
+    // The language file's question whether to restore a recovered drawing,
+    // its box's title, and the status text for a recovery file that could
+    // not be read and was kept aside.
+    QString RestoreQuestion, RestoreTitle, RecoveryKeptText;
     // The language file's templates of Panel3 and the Properties box's
     // texts (IDs 68 to 81), which no control holds.
     MeasureTemplates MeasureWords;

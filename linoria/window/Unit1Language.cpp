@@ -21,8 +21,8 @@ namespace {
 
 using ui::TextPart;
 
-// The texts of IDs 39 to 53 and 60 to 82 for a language file written before
-// them, in the language of the flag chosen.
+// The texts of IDs 39 to 55 and 60 to 82 for a language file written
+// before them, in the language of the flag chosen.
 const std::pair<int, ui::BuiltInText> DefaultNames[] = {
     {CanvasNameId, {"Kreslicí plocha", "Drawing area"}},
     {ToleranceUpNameId, {"Zvětšit odchylku", "Increase the tolerance"}},
@@ -49,6 +49,10 @@ const std::pair<int, ui::BuiltInText> DefaultNames[] = {
     {53,
      {"Pravé tlačítko nebo klávesa nabídky: export, kopírování (Ctrl+C) a tisk (Ctrl+P).",
       "Right button or the menu key: export, copy (Ctrl+C) and print (Ctrl+P)."}},
+    {RestoreTitleId, {"Potvrzení", "Confirm"}},
+    {RecoveryKeptId,
+     {"Soubor obnovy nelze přečíst, zůstal uložen jako",
+      "The recovery file could not be read and was kept as"}},
     {60, {"Bod [%1; %2]", "Point [%1; %2]"}},
     {61, {"Délka %1  úhel %2°", "Length %1  angle %2°"}},
     {62, {"Střed [%1; %2]  poloměr %3", "Centre [%1; %2]  radius %3"}},
@@ -167,6 +171,10 @@ void TForm1::ApplyLanguage(const LanguageTexts& texts) {
             PropertiesTexts[std::size_t(id)] = *text[id];
     if (text[RestoreQuestionId])
         RestoreQuestion = *text[RestoreQuestionId];
+    if (text[RestoreTitleId])
+        RestoreTitle = *text[RestoreTitleId];
+    if (text[RecoveryKeptId])
+        RecoveryKeptText = *text[RecoveryKeptId];
     // A file without the locale leaves Qt's texts in the language they were in.
     if (text[QtLocaleId])
         ui::setQtTextsLocale(*text[QtLocaleId]);

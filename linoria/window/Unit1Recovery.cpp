@@ -32,15 +32,17 @@ void TForm1::OfferRecovery() {
             core::TextReader reader = core::TextReader::open(QFile::encodeName(path).toStdString());
             recovered = readRecovery(reader);
         } catch (const core::RuntimeError&) {
-            // Half a file or someone else's: nothing there to restore.
-            RecoveryFile::remove(path);
+            // A newer format or a passing fault: kept for the user, never
+            // offered again.
+            ShowStatusText(RecoveryKeptText + QStringLiteral(" \"") +
+                           RecoveryFile::keepAside(path) + QLatin1Char('"'));
             continue;
         }
         const QString name = QFile::decodeName(QByteArray::fromStdString(recovered.FileName));
         QString question = RestoreQuestion;
         if (!name.isEmpty())
             question += QLatin1Char('\n') + name;
-        if (!ui::askYesNo(this, question)) {
+        if (!ui::askYesNo(this, question, RestoreTitle)) {
             RecoveryFile::remove(path);
             continue;
         }

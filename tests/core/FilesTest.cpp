@@ -4,6 +4,7 @@
 #include "TextFile.h"
 
 #include "ErrorCode.h"
+#include "RefusedInputs.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,87 @@ TEST_F(TempDir, SavesKeepTheUmaskForEveryFileTheProcessCreates) {
     ::umask(previous);
     ASSERT_EQ(::stat(path("shared.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u) << "a replaced file keeps its permissions";
+}
+
+// Every reader goes through InputFile: nothing is read before the checks,
+// so a FIFO returns at once and /dev/zero takes no memory.
+TEST_F(TempDir, ReadersRefuseWhatIsNoRegularFileOrTooLarge) {
+    constexpr std::size_t Limit = 1000;
+    for (const RefusedInputRow& row : RefusedInputs) {
+        SCOPED_TRACE(row.tag);
+        const std::string input = makeRefusedInput(row.input, dir.string(), Limit);
+        const std::string text = refusedText(row.input, Limit);
+        EXPECT_EQ(errorText([&] { readFileBytes(input, Limit); }), text);
+        EXPECT_EQ(errorText([&] { TextReader::open(input, Limit); }), text);
+    }
+    EXPECT_EQ(refusedText(RefusedInput::Oversized, 1000), "File too large (over 1 kB)");
+    EXPECT_EQ(refusedText(RefusedInput::Oversized, MaxTextFileBytes),
+              "File too large (over 16 MB)");
+    // The limit itself is still read.
+    write("full", std::string(Limit, 'x'));
+    EXPECT_EQ(readFileBytes(path("full"), Limit).size(), Limit);
+}
+
+TEST_F(TempDir, ChunksAreReadWhereAsked) {
+    write("file", "0123456789");
+    InputFile file(path("file"));
+    EXPECT_EQ(file.size(), 10u);
+    EXPECT_EQ(file.readAt(3, 4), "3456");
+    EXPECT_EQ(file.readAt(8, 100), "89") << "fewer at the end";
+    EXPECT_EQ(file.readAt(20, 4), "");
+}
+
+// A save through a symbolic link writes the file it names, the way editors
+// do: the link stays a link, the temporary sits beside the target.
+TEST_F(TempDir, SavesOverALinkKeepTheLink) {
+    fs::create_directories(dir / "real" / "deeper");
+    write("real/deeper/doc.txt", "old");
+    ::chmod(path("real/deeper/doc.txt").c_str(), 0604);
+    // A relative link to a relative link: each is read from its own folder.
+    fs::create_symlink("deeper/doc.txt", dir / "real" / "inner");
+    fs::create_symlink("real/inner", dir / "doc.txt");
+    saveFileAtomically(path("doc.txt"), "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "doc.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "real" / "inner"));
+    EXPECT_EQ(read("real/deeper/doc.txt"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(path("real/deeper/doc.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u) << "the target keeps its permissions";
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir), {}), 5)
+        << "no temporary left in either folder";
+}
+
+TEST_F(TempDir, ASaveOverADanglingLinkNamesTheTarget) {
+    fs::create_symlink("gone/doc.txt", dir / "doc.txt");
+    EXPECT_EQ(errorText([&] { saveFileAtomically(path("doc.txt"), "new"); }),
+              "The link's target \"" + path("gone/doc.txt") + "\" does not exist");
+    EXPECT_TRUE(fs::is_symlink(dir / "doc.txt"));
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dir), {}), 1);
+}
+
+namespace {
+int refusedMode(int, unsigned) {
+    errno = EPERM;
+    return -1;
+}
+
+std::size_t openDescriptors() {
+    return std::size_t(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+} // namespace
+
+// Some file systems refuse permissions: the save fails cleanly, leaving
+// neither its temporary nor its descriptor.
+TEST_F(TempDir, ARefusedModeLeavesNoTemporaryAndNoDescriptor) {
+    write("doc.txt", "old");
+    const std::size_t before = openDescriptors();
+    const ModeCall previous = replaceModeCall(refusedMode);
+    const std::string error = errorText([&] { saveFileAtomically(path("doc.txt"), "new"); });
+    replaceModeCall(previous);
+    EXPECT_EQ(error, "File access denied");
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(read("doc.txt"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
 }
 
 TEST(StartupPath, BackslashesBecomeSeparators) {

@@ -6,17 +6,20 @@
 
 #include "LanguageFile.h"
 #include "ProjectFile.h"
+#include "RecoveryFile.h"
 #include "TextListWindow.h"
 
 #include "RuntimeError.h"
 #include "TextFile.h"
 
 #include "ErrorCode.h"
+#include "RefusedInputs.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,42 @@ TEST(HostileTextList, EveryLineUpToCtrlZIsAnItem) {
         if (row.items > 0) {
             EXPECT_EQ(lines.front(), row.first);
             EXPECT_EQ(lines.back(), row.last);
+        }
+    }
+}
+
+// Every reader refuses a FIFO, an endless device and a file over its limit
+// before it reads, with its usual way of reporting an error. Open and the
+// recovery at start read as the rows do.
+TEST(HostileInput, EveryReaderRefusesWhatItCannotBound) {
+    using Read = std::function<void(const std::string& path)>;
+    const std::pair<const char*, Read> readers[] = {
+        {"a project file",
+         [](const std::string& path) {
+             core::TextReader reader = core::TextReader::open(path);
+             linoria::readProject(reader);
+         }},
+        {"a recovery file",
+         [](const std::string& path) {
+             core::TextReader reader = core::TextReader::open(path);
+             linoria::readRecovery(reader);
+         }},
+        {"a language file",
+         [](const std::string& path) {
+             const linoria::LanguageTexts texts = linoria::loadLanguageFile(path);
+             if (texts.error)
+                 std::rethrow_exception(texts.error);
+         }},
+        {"the Info or Help text", [](const std::string& path) { ui::readDisplayLines(path); }},
+    };
+    const TempFolder folder;
+    for (const auto& [tag, read] : readers) {
+        for (const RefusedInputRow& row : RefusedInputs) {
+            SCOPED_TRACE(std::string(tag) + ", " + row.tag);
+            const std::string path =
+                makeRefusedInput(row.input, folder.path().toStdString(), core::MaxTextFileBytes);
+            EXPECT_EQ(errorText([&] { read(path); }),
+                      refusedText(row.input, core::MaxTextFileBytes));
         }
     }
 }

@@ -117,8 +117,8 @@ TEST(LanguageFile, ShippedFilesSetEveryTextAndFourteenMessages) {
             linoria::loadLanguageFile(std::string(LINORIA_DATA_DIR) + "/" + name);
         EXPECT_FALSE(texts.error);
         for (int id = 1; id <= linoria::LastTextId; ++id) {
-            // 54 to 59 come with the recovery texts of their own branch.
-            if (id > 53 && id < linoria::FirstMeasureId)
+            // No text has an ID between the recovery texts and the measurements.
+            if (id > linoria::RecoveryKeptId && id < linoria::FirstMeasureId)
                 continue;
             ASSERT_TRUE(texts.texts[id]) << "ID " << id;
             EXPECT_FALSE(texts.texts[id]->empty()) << "ID " << id;

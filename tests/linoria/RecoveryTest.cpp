@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include <unistd.h>
 
 namespace {
@@ -171,6 +174,7 @@ TEST_F(Recovery, YesRestoresTheDrawingUnsavedWithItsName) {
     EXPECT_TRUE(boxTexts()[0].startsWith(
         QString::fromUtf8("Linoria minule nebyla řádně ukončena. Obnovit neuloženou kresbu?\n")));
     EXPECT_TRUE(boxTexts()[0].endsWith("/home/u/plans/house.lnr"));
+    EXPECT_EQ(boxes[0].title, QString::fromUtf8("Potvrzení")) << "the language's title";
     EXPECT_EQ(linoria::writeProject(f.Editor.Doc), linoria::writeProject(doc));
     EXPECT_EQ(f.SaveDialog1.FileName, QStringLiteral("/home/u/plans/house.lnr"));
     EXPECT_FALSE(QFile::exists(orphan));
@@ -183,6 +187,115 @@ TEST_F(Recovery, YesRestoresTheDrawingUnsavedWithItsName) {
         linoria::RedrawAll(c, doc, b.width(), b.height());
         return b;
     }());
+}
+
+// The question's title follows the language as its text does.
+TEST_F(Recovery, TheQuestionIsAskedInTheLanguageChosen) {
+    linoria::TForm1& f = start();
+    QTest::qWait(0);
+    f.Image2Click(); // English
+    leaveOrphan(Sample(), "");
+    answerYes = false;
+    f.OfferRecovery();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Confirm"));
+    EXPECT_TRUE(boxes[0].text.startsWith("Linoria was not closed properly last time."));
+}
+
+// A file that cannot be read (a later format, a passing fault) may still
+// hold a drawing: it is kept under another name, never offered again.
+TEST_F(Recovery, AnUnreadableFileIsKeptAsideWithAWord) {
+    const std::string later = "Linoria recovery 2\r\nnew things\r\n";
+    const QString orphan = leaveOrphan(Sample(), "");
+    writeFile(orphan, later);
+    linoria::TForm1& f = start();
+    QTest::qWait(0);
+    EXPECT_TRUE(boxes.empty());
+    const QString aside = folder() + "/4242-1-0.unreadable";
+    EXPECT_EQ(readFile(aside), later);
+    EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_FALSE(QFile::exists(folder() + "/4242-1-0.lock"));
+    EXPECT_EQ(f.StatusText,
+              QString::fromUtf8("Soubor obnovy nelze přečíst, zůstal uložen jako \"") + aside +
+                  "\"");
+    window.reset();
+    start();
+    QTest::qWait(0);
+    EXPECT_TRUE(boxes.empty()) << "not offered again";
+    EXPECT_EQ(readFile(aside), later);
+}
+
+// Locks of Linorias that were killed go at the next start; a lock whose
+// process still runs, or that is held, stays.
+TEST_F(Recovery, LocksOfEndedProcessesGoAtTheNextStart) {
+    QDir().mkpath(folder());
+    const QString gone = folder() + "/2147483646-1-0.lock"; // above any process id
+    const QString living = folder() + QStringLiteral("/%1-1-0.lock").arg(::getpid());
+    writeFile(gone, "2147483646\n");
+    writeFile(living, std::to_string(::getpid()) + "\n");
+    linoria::TForm1& f = start();
+    QTest::qWait(0);
+    EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_TRUE(QFile::exists(living));
+    QString own = f.Recovery->path();
+    own.replace(".recovery", ".lock");
+    EXPECT_TRUE(QFile::exists(own));
+    // And a clean exit takes its own lock.
+    window.reset();
+    EXPECT_FALSE(QFile::exists(own));
+}
+
+namespace {
+// A write that waits until the test lets it go, as a slow fsync does.
+struct HeldWrite {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, released = false, timedOut = false;
+};
+HeldWrite* held = nullptr;
+
+long heldWrite(int fd, const void* data, std::size_t size) {
+    {
+        std::unique_lock lock(held->mutex);
+        held->entered = true;
+        held->changed.notify_all();
+        // Only a safety net: the test releases it long before.
+        if (!held->changed.wait_for(lock, std::chrono::seconds(10), [] { return held->released; }))
+            held->timedOut = true;
+    }
+    return ::write(fd, data, size);
+}
+} // namespace
+
+TEST_F(Recovery, TheWindowNeverWaitsForAWriteUnderWay) {
+    HeldWrite write;
+    held = &write;
+    linoria::RecoveryFile file([] { return std::pair{Sample(), std::string("a.lnr")}; });
+    core::replaceWriteCall(heldWrite);
+    file.changed();
+    {
+        std::unique_lock lock(write.mutex);
+        while (!write.entered) {
+            lock.unlock();
+            QCoreApplication::processEvents(); // the timer's write starts
+            lock.lock();
+            write.changed.wait_for(lock, std::chrono::milliseconds(10));
+        }
+    }
+    // Handed over while the write still waits: neither may block.
+    file.changed();
+    file.discard();
+    {
+        const std::lock_guard lock(write.mutex);
+        write.released = true;
+    }
+    write.changed.notify_all();
+    file.flush();
+    core::replaceWriteCall(nullptr);
+    held = nullptr;
+    EXPECT_FALSE(write.timedOut) << "the window's thread waited for the write";
+    EXPECT_FALSE(QFile::exists(file.path())) << "the discard came after the write";
+    EXPECT_EQ(file.failures(), 0);
 }
 
 TEST_F(Recovery, NoDiscardsIt) {

@@ -12,6 +12,8 @@
 #include "Unit1.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -73,6 +75,41 @@ TEST_F(SafeSave, AFailedSaveKeepsTheOldFileAndTheNextSaveWorks) {
                 EXPECT_FALSE(folder.read(good).empty());
         }
     }
+}
+
+// A save over a symbolic link writes the file it names and keeps the link;
+// a link to nothing is refused with its target named.
+TEST_F(SafeSave, ASaveOverALinkKeepsTheLink) {
+    const std::string drawing = linoria::writeProject(form.Editor.Doc);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("real"));
+    for (const char* extension : {"lnr", "png", "svg", "pdf"}) {
+        SCOPED_TRACE(extension);
+        const QString target = folder.path(QStringLiteral("real/plan.") + extension);
+        const QString link = folder.path(QStringLiteral("plan.") + extension);
+        writeFile(target, "old");
+        ASSERT_TRUE(QFile::link(QStringLiteral("real/plan.") + extension, link));
+        chosen = {link};
+        boxes.clear();
+        form.Button6->click();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+        const std::string saved = readFile(target);
+        if (extension == std::string("lnr"))
+            EXPECT_EQ(saved, drawing);
+        else
+            EXPECT_NE(saved, "old");
+    }
+    EXPECT_EQ(QDir(folder.path("real")).entryList(QDir::Files | QDir::Hidden).size(), 4)
+        << "no temporary left beside the targets";
+
+    const QString dangling = folder.path("gone.lnr");
+    ASSERT_TRUE(QFile::link("missing/gone.lnr", dangling));
+    chosen = {dangling};
+    boxes.clear();
+    form.Button6->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "The link's target \"" + folder.path("missing/gone.lnr") + "\" does not exist.");
 }
 
 } // namespace

@@ -438,7 +438,7 @@ TEST_F(CommandLine, AnInterruptedRenderLeavesNothingBehind) {
     writeFile(path("out.bmp"), "old picture");
     const QStringList before = listing();
     vortexa::stopRendersOnSignals();
-    std::raise(SIGINT); // noted, not acted upon, until a band is done
+    std::raise(SIGINT); // noted; the render stops where it first looks
     const Outcome run = render({"--size=8x8", path("in.vtx"), path("out.bmp")});
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
@@ -448,6 +448,20 @@ TEST_F(CommandLine, AnInterruptedRenderLeavesNothingBehind) {
     EXPECT_EQ(readFile(path("out.bmp")), "old picture");
     // Noted once: the next render runs.
     EXPECT_EQ(render({"--size=8x8", path("in.vtx"), path("out.bmp")}).status, 0);
+}
+
+// A signal is heard at every stage, not only between bands: here during a
+// deep view's reference orbit, which would take a billion steps.
+TEST_F(CommandLine, ASignalStopsARenderBeforeItsFirstBand) {
+    vortexa::stopRendersOnSignals();
+    std::raise(SIGTERM);
+    const Outcome run = render({"--re", "-1.75", "--im", "0", "--width", "1e-40", "--iterations",
+                                "1000000000", "--size", "8x8", path("deep.png")});
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    EXPECT_EQ(run.status, 128 + SIGTERM);
+    EXPECT_EQ(run.err, "vortexa-render: stopped; " + path("deep.png") + " left as it was\n");
+    EXPECT_EQ(listing(), QStringList{"folder.bmp"}) << "nothing written, no temporary";
 }
 
 TEST(ProgressText, PercentAndTimeLeftAtThePaceSoFar) {

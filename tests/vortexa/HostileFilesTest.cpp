@@ -3,18 +3,26 @@
 // LF-only line ends. A refused parameter file gives nothing to apply; a
 // language file keeps exactly the pairs before its error.
 
+#include "DeepBatch.h"
+#include "DeepViewFile.h"
 #include "Language.h"
 #include "ParamFile.h"
+#include "RenderCommand.h"
 #include "StartupFile.h"
+#include "ViewFile.h"
 
 #include "RuntimeError.h"
 #include "TextFile.h"
 
 #include "ErrorCode.h"
+#include "RefusedInputs.h"
+#include "TempFolder.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +206,86 @@ TEST(HostileParamFile, IsRefusedWhole) {
             EXPECT_STREQ(error.what(), row.message);
         }
     }
+}
+
+// Every reader refuses a FIFO, an endless device and a file over its limit
+// before it reads, with its usual way of reporting an error.
+TEST(HostileInput, EveryReaderRefusesWhatItCannotBound) {
+    struct Reader {
+        const char* tag;
+        std::size_t limit;
+        // The error the reader reports for the path.
+        std::function<std::string(const std::string& path)> error;
+    };
+    const TempFolder out;
+    const Reader readers[] = {
+        {"Open: a parameter file or a picture with a view", vortexa::MaxParamFileBytes,
+         [](const std::string& path) { return errorText([&] { vortexa::readViewFile(path); }); }},
+        {"vortexa-render: a parameter file", vortexa::MaxParamFileBytes,
+         [&](const std::string& path) {
+             const Outcome run = render({path, out.file("x.png")});
+             EXPECT_EQ(run.status, 1);
+             EXPECT_TRUE(out.names().isEmpty());
+             const std::string prefix = "vortexa-render: " + path + ": ";
+             EXPECT_TRUE(run.err.starts_with(prefix)) << run.err;
+             return run.err.substr(std::min(prefix.size(), run.err.size()),
+                                   run.err.size() - prefix.size() - 1);
+         }},
+        {"vortexa-render --deep: a deep view or parameter file",
+         std::max(vortexa::deep::MaxDeepViewFileBytes, vortexa::MaxParamFileBytes),
+         [](const std::string& path) {
+             std::string text = "(no error)";
+             try {
+                 vortexa::deep::loadView(path);
+             } catch (const std::runtime_error& e) {
+                 text = e.what();
+             }
+             EXPECT_TRUE(text.starts_with(path + ": ")) << text;
+             return text.substr(std::min(path.size() + 2, text.size()));
+         }},
+        {"a language file", core::MaxTextFileBytes,
+         [](const std::string& path) {
+             const vortexa::LanguageFileContent content = vortexa::loadLanguageFile(path);
+             return errorText([&] {
+                 if (content.error)
+                     std::rethrow_exception(content.error);
+             });
+         }},
+    };
+    const TempFolder folder;
+    for (const Reader& reader : readers) {
+        for (const RefusedInputRow& row : RefusedInputs) {
+            SCOPED_TRACE(std::string(reader.tag) + ", " + row.tag);
+            const std::string path =
+                makeRefusedInput(row.input, folder.path().toStdString(), reader.limit);
+            EXPECT_EQ(reader.error(path), refusedText(row.input, reader.limit));
+        }
+    }
+}
+
+// A picture is read chunk by chunk, whatever its size; only the view's own
+// text has the parameter file's limit.
+TEST(HostileInput, APictureIsBoundedByItsView) {
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        const std::uint32_t n = std::uint32_t(data.size());
+        std::string bytes{char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+        return bytes + type + data + "CRC!";
+    };
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    const std::string key = std::string(vortexa::PngViewKeyword) + '\0';
+    const std::string huge =
+        signature + chunk("tEXt", key + std::string(vortexa::MaxParamFileBytes + 1, '1'));
+    EXPECT_EQ(errorText([&] { vortexa::pngViewText(huge); }),
+              core::InputRefused::tooLarge(vortexa::MaxParamFileBytes).what());
+    // Empty chunks without end: the search gives up after MaxPngChunks.
+    std::string endless = signature;
+    for (std::size_t i = 0; i <= vortexa::MaxPngChunks; ++i)
+        endless += chunk("abCD", "");
+    endless += chunk("tEXt", key + "0\r\n");
+    EXPECT_EQ(vortexa::pngViewText(endless), std::nullopt);
+    EXPECT_EQ(vortexa::pngViewText(endless.substr(0, signature.size()) +
+                                   endless.substr(endless.size() - key.size() - 15)),
+              "0\r\n");
 }
 
 } // namespace

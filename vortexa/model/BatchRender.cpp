@@ -144,7 +144,8 @@ LoadedFile loadParameters(const std::string& name, const core::TextReader& bytes
 }
 
 LoadedFile loadParameterFile(const std::string& path) {
-    return loadParameters(path, about(path, [&] { return core::TextReader::open(path); }));
+    return loadParameters(
+        path, about(path, [&] { return core::TextReader::open(path, MaxParamFileBytes); }));
 }
 
 // The Newton view of the file at the picture's size.

@@ -35,6 +35,10 @@ struct FractalParams {
 // sets, each line ended by CR LF.
 std::string writeParamFile(const FractalParams& params);
 
+// A larger file is refused before it is read: fifteen lines of edit texts
+// fill a few hundred bytes.
+inline constexpr std::size_t MaxParamFileBytes = std::size_t(1) << 20;
+
 // Reads and checks the whole file before anything is applied. Throws
 // core::InOutError: InvalidNumericInput for a whole-number line that does not
 // hold a number or a reference size that is not positive (the resize

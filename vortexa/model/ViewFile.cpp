@@ -2,6 +2,7 @@
 
 #include "TextFile.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vortexa {
@@ -23,37 +24,58 @@ bool isPng(std::string_view bytes) {
     return bytes.starts_with(PngSignature);
 }
 
-std::optional<std::string> pngViewText(std::string_view bytes) {
-    if (!isPng(bytes))
+namespace {
+
+// Walks the chunks of `size` bytes that readAt(offset, count) gives.
+template <class ReadAt>
+std::optional<std::string> findViewText(std::uint64_t size, const ReadAt& readAt) {
+    if (!isPng(readAt(0, PngSignature.size())))
         return std::nullopt;
+    const std::string key = std::string(PngViewKeyword) + '\0';
     // Each chunk: length, type, data, CRC (the CRC is not checked: a damaged
     // text shows as the parameter reader's error).
-    std::size_t at = PngSignature.size();
-    while (bytes.size() - at >= 12) {
-        const std::uint32_t length = bigEndian(bytes, at);
-        const std::string_view type = bytes.substr(at + 4, 4);
-        if (length > bytes.size() - at - 12)
+    std::uint64_t at = PngSignature.size();
+    for (std::size_t chunk = 0; chunk < MaxPngChunks && size - at >= 12; ++chunk) {
+        const std::string head = readAt(at, 8);
+        if (head.size() < 8)
             return std::nullopt;
-        const std::string_view data = bytes.substr(at + 8, length);
-        if (type == "tEXt") {
-            const std::size_t nul = data.find('\0');
-            if (nul != std::string_view::npos && data.substr(0, nul) == PngViewKeyword)
-                return std::string(data.substr(nul + 1));
-        } else if (type == "IEND") {
-            break;
+        const std::uint32_t length = bigEndian(head, 0);
+        const std::string_view type = std::string_view(head).substr(4, 4);
+        if (length > size - at - 12)
+            return std::nullopt;
+        if (type == "tEXt" && readAt(at + 8, std::min<std::size_t>(length, key.size())) == key) {
+            if (length - key.size() > MaxParamFileBytes)
+                throw core::InputRefused::tooLarge(MaxParamFileBytes);
+            return readAt(at + 8 + key.size(), length - key.size());
         }
-        at += 12 + std::size_t(length);
+        if (type == "IEND")
+            break;
+        at += 12 + std::uint64_t(length);
     }
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<std::string> pngViewText(std::string_view bytes) {
+    return findViewText(bytes.size(), [&](std::uint64_t offset, std::size_t count) {
+        return std::string(bytes.substr(std::min<std::uint64_t>(offset, bytes.size()), count));
+    });
+}
+
 FractalParams readViewFile(const std::string& path) {
-    std::string bytes = core::readFileBytes(path);
-    if (isPng(bytes)) {
-        std::optional<std::string> text = pngViewText(bytes);
+    core::InputFile file(path);
+    std::string bytes;
+    if (isPng(file.readAt(0, PngSignature.size()))) {
+        std::optional<std::string> text =
+            findViewText(file.size(), [&](std::uint64_t offset, std::size_t count) {
+                return file.readAt(offset, count);
+            });
         if (!text)
             throw NoViewInPicture();
         bytes = std::move(*text);
+    } else {
+        bytes = file.readAll(MaxParamFileBytes);
     }
     core::TextReader reader = core::TextReader::fromBytes(std::move(bytes));
     return readParamFile(reader);

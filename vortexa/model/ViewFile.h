@@ -22,8 +22,15 @@ inline constexpr std::string_view PngViewKeyword = "Vortexa parameters";
 
 // The text of the first "Vortexa parameters" tEXt chunk of a PNG file's
 // bytes; nullopt when the bytes are no PNG file or carry no such chunk. A
-// chunk that runs past the end of the bytes ends the search.
+// chunk that runs past the end of the bytes ends the search, and so does
+// the MaxPngChunks-th chunk. A view text above MaxParamFileBytes throws
+// core::InputRefused.
 std::optional<std::string> pngViewText(std::string_view bytes);
+
+// The chunks a search for the view walks at most: a picture of the largest
+// size cut into pieces of a megabyte has far fewer, and a file of empty
+// chunks is searched in bounded time.
+inline constexpr std::size_t MaxPngChunks = std::size_t(1) << 20;
 
 // True when the bytes begin with the PNG signature.
 bool isPng(std::string_view bytes);
@@ -34,8 +41,10 @@ public:
     NoViewInPicture() : std::runtime_error("the picture carries no view") {}
 };
 
-// Reads the whole file and returns its view: a PNG file's chunk read as a
-// parameter file, any other file as a parameter file. Throws the reader's
+// Reads the file and returns its view: a PNG file's chunk read as a
+// parameter file (the chunks are walked, the pixels never read, whatever
+// the picture's size), any other file as a parameter file of at most
+// MaxParamFileBytes. A FIFO or a device is refused (core::InputFile). Throws the reader's
 // run-time errors, and NoViewInPicture for a PNG file without a view.
 FractalParams readViewFile(const std::string& path);
 

@@ -1,20 +1,26 @@
 #include "CommandLine.h"
 
+#include "AbruptExit.h"
 #include "BatchRender.h"
 #include "Bmp.h"
 #include "DeepBatch.h"
 #include "Render.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <variant>
+
+#include <unistd.h>
 
 namespace vortexa {
 
@@ -117,10 +123,48 @@ std::string helpText() {
     return text + HelpEnd;
 }
 
-volatile std::sig_atomic_t stopSignal = 0;
+std::atomic<int> stopSignal{0};
+// The render's cancel flag, set by the handler as well, so that every stage
+// that hears a cancel (the reference orbit, the periodic-point search, each
+// line) stops within moments rather than at the end of a band.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "set from a signal handler");
 
 extern "C" void noteStopSignal(int signal) {
     stopSignal = signal;
+    stopRequested.store(true, std::memory_order_relaxed);
+}
+
+// What a stop may take before the process ends without unwinding: a step
+// that never looks at the cancel flag (one deep pixel of a billion
+// iterations) would otherwise keep a stopped render running for minutes.
+constexpr auto StopGrace = std::chrono::milliseconds(600);
+constexpr auto StopPoll = std::chrono::milliseconds(50);
+
+// Watches for a stop that no render has taken within StopGrace; then the
+// temporaries go and the process ends as a stopped render does.
+[[noreturn]] void endUnheardStops() {
+    for (int polls = 0;; std::this_thread::sleep_for(StopPoll)) {
+        polls = stopRequested.load(std::memory_order_relaxed) ? polls + 1 : 0;
+        if (polls * StopPoll < StopGrace)
+            continue;
+        const int signal = stopSignal;
+        static constexpr char Message[] =
+            "\nvortexa-render: stopped; the output was left as it was\n";
+        if (::write(STDERR_FILENO, Message, sizeof Message - 1) < 0) {
+            // Ending anyway.
+        }
+        core::exitRemovingTemporaries(128 + signal);
+    }
+}
+
+// The signal that stopped the render, noted once: the next render runs.
+int takeStopSignal() {
+    const int signal = stopSignal;
+    stopSignal = 0;
+    stopRequested.store(false, std::memory_order_relaxed);
+    return signal;
 }
 
 struct Stopped {
@@ -220,6 +264,8 @@ void stopRendersOnSignals() {
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+    static std::once_flag watching;
+    std::call_once(watching, [] { std::thread(endUnheardStops).detach(); });
 }
 
 std::string progressText(int percent, double elapsedSeconds) {
@@ -253,6 +299,11 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
     }
 
     ProgressLine progress(console.err);
+    const auto reportStop = [&](int signal) {
+        progress.finish();
+        console.err << Program << ": stopped; " << a.options.output << " left as it was\n";
+        return 128 + signal;
+    };
     try {
         // Found before the render rather than after it, at the rename.
         std::error_code ec;
@@ -262,11 +313,10 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
         const auto onProgress = [&](int percent) {
             if (shown)
                 progress.draw(percent);
-            if (const int signal = stopSignal) {
-                stopSignal = 0;
-                throw Stopped{signal};
-            }
+            if (stopSignal != 0)
+                throw Stopped{takeStopSignal()};
         };
+        a.options.cancel = &stopRequested;
         if (a.deep) {
             renderDeepView(a, onProgress);
         } else if (!a.zoomTo) {
@@ -284,9 +334,10 @@ int runBatchRender(int argc, const char* const* argv, const Console& console) {
         progress.finish();
         return 0;
     } catch (const Stopped& stopped) {
-        progress.finish();
-        console.err << Program << ": stopped; " << a.options.output << " left as it was\n";
-        return 128 + stopped.signal;
+        return reportStop(stopped.signal);
+    } catch (const RenderCancelled&) {
+        // Only a signal sets the flag.
+        return reportStop(takeStopSignal());
     } catch (const OptionError& e) {
         progress.finish();
         return wrongUse(e.what());

@@ -26,9 +26,12 @@ struct Console {
 // argv[0] is the program's name; the rest are the arguments.
 int runBatchRender(int argc, const char* const* argv, const Console& console);
 
-// Makes Ctrl-C, SIGTERM and SIGHUP stop a render once the band being painted
-// is done, through the failure path, so that its temporary file goes too; a
-// second signal ends the process at once. For the executable's main.
+// Makes Ctrl-C, SIGTERM and SIGHUP stop a render at once, at any stage
+// (through the render's cancel flag), by the failure path, so that its
+// temporary file goes too; a second signal ends the process at once. A stop
+// that nothing hears within a little over half a second (a step that never
+// looks at the flag, or no render running) ends the process there, its
+// temporaries removed. For the executable's main.
 void stopRendersOnSignals();
 
 // The progress text for percent done after elapsedSeconds: the percentage

@@ -383,27 +383,18 @@ bool TForm1::SaveDeepViewFile() {
 
 bool TForm1::OpenDeepViewFile(const QString& FileName) {
     const std::string path = ui::localPath(FileName);
-    std::ifstream in(path, std::ios::binary);
-    char head[8] = {};
-    in.read(head, sizeof head);
-    const std::string_view start(head, std::size_t(in.gcount()));
+    // A FIFO or a device is refused here, before any stream waits on it.
+    core::InputFile file(path);
+    const std::string start = file.readAt(0, 8);
     std::optional<deep::DeepView> view;
     if (start.starts_with("\x89PNG")) {
-        in.clear();
-        in.seekg(0);
+        std::ifstream in(path, std::ios::binary);
         view = deep::readPngDeepView(in);
         // A picture of a parameter file keeps that file's lines instead.
         if (!view)
             return false;
-    } else if (deep::DeepViewMagic.starts_with(start) && start.size() == sizeof head) {
-        in.clear();
-        in.seekg(0);
-        std::string bytes(deep::MaxDeepViewFileBytes + 1, '\0');
-        in.read(bytes.data(), std::streamsize(bytes.size()));
-        bytes.resize(std::size_t(in.gcount()));
-        if (bytes.size() > deep::MaxDeepViewFileBytes)
-            throw std::runtime_error(path + ": the file is too large for a deep view");
-        view = deep::readDeepViewFile(bytes);
+    } else if (deep::DeepViewMagic.starts_with(start) && start.size() == 8) {
+        view = deep::readDeepViewFile(file.readAll(deep::MaxDeepViewFileBytes));
     } else {
         return false;
     }

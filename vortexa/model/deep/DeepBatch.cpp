@@ -140,7 +140,8 @@ std::unique_ptr<BandPainter> shallowPainter(const DeepView& view, const DeepPict
 LoadedView loadView(const std::string& path) {
     try {
         // Read with the run-time's rules and errors, either kind of file.
-        core::TextReader reader = core::TextReader::open(path);
+        core::TextReader reader =
+            core::TextReader::open(path, std::max(MaxDeepViewFileBytes, MaxParamFileBytes));
         std::string bytes;
         while (!reader.eof() && bytes.size() <= MaxDeepViewFileBytes)
             bytes += reader.readLine() + "\r\n";
