@@ -677,6 +677,26 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
         nextTiny = o->tinyAt.empty() ? UINT32_MAX : o->tinyAt[0];
         setDz(z);
     };
+    // A kept-aside step, in wide numbers: rebasing there would put Z_m
+    // (perhaps 2^-1500) into dz and round away the pixels' differences
+    // (perhaps 2^-3600), so it is taken like any other step unless the
+    // usual rule |z| < |dz| asks for a rebase.
+    auto tinyStep = [&] {
+        const WideComplex d = dzWide();
+        const WideComplex& zm = o->tinyZ[tinyPos];
+        if (less(magnitude(add(zm, d)), magnitude(d))) {
+            doRebase();
+            return;
+        }
+        WideComplex next = mul(add(wideComplex(2 * zm.re, 2 * zm.im, zm.e), d), d);
+        if (hasDc)
+            next = add(next, dc);
+        ++m;
+        ++k;
+        ++tinyPos;
+        nextTiny = tinyPos < o->tinyAt.size() ? o->tinyAt[tinyPos] : UINT32_MAX;
+        setDz(next);
+    };
     // The longest valid table step at m for |dz|^2 of binary exponent
     // `sizeLog`; returns its level index or -1.
     // Every condition holds for a level only if it holds for all lower ones
@@ -755,7 +775,10 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                 const double dn = lx * lx + ly * ly;
                 if (zn < dn || lm == stop) {
                     x = lx, y = ly, m = lm, k = lk;
-                    doRebase();
+                    if (zn < dn || lm == o->last)
+                        doRebase();
+                    else
+                        tinyStep();
                     break;
                 }
                 if ((lm & MinMask) == 1) {
@@ -806,7 +829,10 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                     return DeepBlack;
                 }
                 if (m == o->last || m == nextTiny) {
-                    doRebase();
+                    if (m == o->last)
+                        doRebase();
+                    else
+                        tinyStep();
                     break;
                 }
                 if ((m & MinMask) == 1) {
