@@ -289,6 +289,17 @@ TEST(DeepRender, AgreesWithTheShallowRendererAroundTheTakeOver) {
     }
 }
 
+// c = -2 + iy with y near 1e-202 escapes at once (|c|^2 = 4 + y^2), though
+// |c|^2 rounds to 4 in doubles; its neighbours on either side agree too.
+TEST(DeepRender, TheColumnThroughMinusTwoEscapesExactly) {
+    const DeepView view = mandelbrot("-2", "0", "1e-200", 3000);
+    const PixelRect columns{63, 0, 3, 128};
+    const auto engine = engineCounts(view, 128, 128, columns);
+    EXPECT_EQ(engine, exact::mpfrCounts(view, 128, 128, columns)) << picture(engine, 3);
+    for (int y = 0; y < 128; ++y)
+        EXPECT_EQ(engine[std::size_t(3 * y + 1)], y == 64 ? DeepBlack : 1u) << y;
+}
+
 TEST(DeepRender, CropsBandsAndThreadsGiveTheWholePicturesCounts) {
     const DeepView view = mandelbrot("-3e-62", oneAnd(62, "3"), "1e-60", 3000);
     const int w = 64, h = 48;

@@ -47,7 +47,9 @@ std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, in
     auto work = [&] {
         Numbers n(11, bits);
         mpfr_ptr re = n[0], im = n[1], w = n[2], cr = n[3], ci = n[4], zr = n[5], zi = n[6],
-                 rr = n[7], ii = n[8], ri = n[9], move = n[10];
+                 move = n[10];
+        Numbers squares(3, 2 * bits + 8);
+        mpfr_ptr rr = squares[0], ii = squares[1], ri = squares[2];
         mpfr_set_str(re, normalizedNumber(view.re, "re").c_str(), 10, MPFR_RNDN);
         mpfr_set_str(im, normalizedNumber(view.im, "im").c_str(), 10, MPFR_RNDN);
         mpfr_set_str(w, normalizedNumber(view.width, "width").c_str(), 10, MPFR_RNDN);
@@ -78,10 +80,12 @@ std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, in
             }
             std::uint32_t result = DeepBlack;
             for (std::uint32_t k = 0;; ++k) {
+                // Squares kept exact and compared as zi^2 > 4 - zr^2: a
+                // rounded sum makes 4 + 1e-400 equal to 4.
                 mpfr_sqr(rr, zr, MPFR_RNDN);
                 mpfr_sqr(ii, zi, MPFR_RNDN);
-                mpfr_add(ri, rr, ii, MPFR_RNDN);
-                if (mpfr_cmp_ui(ri, 4) > 0) {
+                mpfr_ui_sub(ri, 4, rr, MPFR_RNDN);
+                if (mpfr_cmp(ii, ri) > 0) {
                     result = k;
                     break;
                 }

@@ -214,17 +214,30 @@ struct DeepOrbit {
         return n;
     }
 
-    // Whether Z_m + dz lies outside |z|^2 = 4, for a Z_m near that circle.
+    // Whether Z_m + dz (dz scaled by 2^e) lies outside |z|^2 = 4, for a Z_m
+    // near that circle.
     bool escapedNear(std::uint32_t m, double dzr, double dzi, long e) const {
         const auto it = std::lower_bound(nearAt.begin(), nearAt.end(), m);
         const double zr = z[2 * m], zi = z[2 * m + 1];
-        const double cross =
-            scaled(2 * (zr * dzr + zi * dzi) + scaled(dzr * dzr + dzi * dzi, e), e);
         if (it == nearAt.end() || *it != m)
             return (zr + scaled(dzr, e)) * (zr + scaled(dzr, e)) +
                        (zi + scaled(dzi, e)) * (zi + scaled(dzi, e)) >
                    4;
-        return nearExcess[std::size_t(it - nearAt.begin())] + cross > 0;
+        // |Z + dz|^2 - 4 = excess + 2 Re(conj(Z) dz) + |dz|^2, each term
+        // with an exponent of its own: on the line through -2 the first two
+        // vanish and |dz|^2 (say 1e-404) alone decides.
+        const Wide terms[] = {wide(nearExcess[std::size_t(it - nearAt.begin())], 0),
+                              wide(2 * (zr * dzr + zi * dzi), e),
+                              wide(dzr * dzr + dzi * dzi, 2 * e)};
+        long top = LONG_MIN;
+        for (const Wide& t : terms)
+            if (t.m != 0)
+                top = std::max(top, t.e);
+        double sum = 0;
+        for (const Wide& t : terms)
+            if (t.m != 0)
+                sum += scaled(t.m, t.e - top);
+        return sum > 0;
     }
 
     WideComplex at(std::uint32_t m) const {
