@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -148,7 +149,7 @@ std::vector<CropCase> cropCases() {
                      {0, 0, 24, 16}});
 
     DeepView julia;
-    julia.set = DeepSet::Julia;
+    julia.set = vortexa::SetKind::Julia;
     julia.juliaRe = "-0.123";
     julia.juliaIm = "0.745";
     const auto beta = exact::juliaBeta(julia.juliaRe, julia.juliaIm, 500);
@@ -162,7 +163,7 @@ std::vector<CropCase> cropCases() {
     // pixels differ there by 1e-260: they survive only in wide numbers. z_2
     // lies 1e-460 from the Julia set, beyond the width's own precision.
     DeepView tiny;
-    tiny.set = DeepSet::Julia;
+    tiny.set = vortexa::SetKind::Julia;
     tiny.juliaRe = "0";
     tiny.juliaIm = "1";
     std::tie(tiny.re, tiny.im) = exact::juliaOfINearZero(200, 1800);
@@ -356,6 +357,12 @@ TEST(DeepRender, CancelStopsThePaintAndRowsAreReported) {
     for (const PixelRect bad : {PixelRect{-1, 0, 4, 4}, PixelRect{30, 0, 4, 4},
                                 PixelRect{0, 21, 4, 4}, PixelRect{0, 0, 33, 1}})
         EXPECT_THROW(paintDeepCounts(scene, bad, out.data(), 32, run), DeepViewError);
+    // A callback's exception stops the paint and reaches the caller.
+    run.rowDone = [](int rows) {
+        if (rows == 3)
+            throw std::runtime_error("disk full");
+    };
+    EXPECT_THROW(paintDeepCounts(scene, {0, 0, 32, 24}, out.data(), 32, run), std::runtime_error);
     std::atomic<bool> cancel{true};
     run.cancel = &cancel;
     run.rowDone = nullptr;

@@ -1,5 +1,7 @@
 #include "MpfrRender.h"
 
+#include "MpfrNumber.h"
+
 #include <mpfr.h>
 
 #include <atomic>
@@ -28,9 +30,7 @@ struct Numbers {
 };
 
 std::string text(mpfr_srcptr v, int digits) {
-    std::vector<char> buf(std::size_t(digits) + 64);
-    mpfr_snprintf(buf.data(), buf.size(), "%.*Re", digits, v);
-    return buf.data();
+    return decimalText(v, digits);
 }
 
 } // namespace
@@ -41,7 +41,7 @@ std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, in
     if (bits == 0)
         bits = precisionBits(view) + 64;
     const std::uint32_t counted = lastCountedIndex(view.limit);
-    const bool julia = view.set == DeepSet::Julia;
+    const bool julia = view.set == vortexa::SetKind::Julia;
     std::vector<std::uint32_t> out(std::size_t(rect.width) * std::size_t(rect.height));
     std::atomic<int> next{0};
     auto work = [&] {
@@ -114,7 +114,7 @@ std::string sum(const std::string& a, const std::string& b, long bits) {
     mpfr_set_str(n[0], a.c_str(), 10, MPFR_RNDN);
     mpfr_set_str(n[1], b.c_str(), 10, MPFR_RNDN);
     mpfr_add(n[0], n[0], n[1], MPFR_RNDN);
-    return text(n[0], int(double(bits) * 0.30103));
+    return text(n[0], int(double(bits) * Log10Of2));
 }
 
 std::pair<std::string, std::string> juliaBeta(const std::string& cRe, const std::string& cIm,
@@ -139,7 +139,7 @@ std::pair<std::string, std::string> juliaBeta(const std::string& cRe, const std:
     mpfr_add_ui(sr, sr, 1, MPFR_RNDN);
     mpfr_div_2ui(sr, sr, 1, MPFR_RNDN);
     mpfr_div_2ui(si, si, 1, MPFR_RNDN);
-    const int digits = int(double(bits) * 0.30103);
+    const int digits = int(double(bits) * Log10Of2);
     return {text(sr, digits), text(si, digits)};
 }
 
@@ -190,7 +190,7 @@ std::pair<std::string, std::string> juliaOfINearZero(int depth, long bits) {
     preimage(0, 1);  // near i
     preimage(1, 1);  // near 0: z_1
     preimage(1, -1); // near sqrt(-i): z_0
-    const int digits = int(double(bits) * 0.30103);
+    const int digits = int(double(bits) * Log10Of2);
     return {text(yr, digits), text(yi, digits)};
 }
 
@@ -284,7 +284,7 @@ Nucleus findNucleus(const std::string& re, const std::string& im, int period, lo
     mpfr_hypot(t2, dr, di, MPFR_RNDN);
     mpfr_mul(t1, t1, t2, MPFR_RNDN);
     mpfr_ui_div(t1, 1, t1, MPFR_RNDN);
-    const int digits = int(double(bits) * 0.30103);
+    const int digits = int(double(bits) * Log10Of2);
     return {text(cr, digits), text(ci, digits), text(t1, 3)};
 }
 
