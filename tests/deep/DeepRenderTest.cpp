@@ -194,7 +194,8 @@ std::vector<CropCase> cropCases() {
           Location{"5e227", {511, 511, 2, 1}, 1024, 0},
           Location{"4e533", {511, 511, 2, 2}, 1024, 0},
           // Exact arithmetic settles there from 3768 bits.
-          Location{"1e1086", {0, 0, 2, 1}, 64, 4400}}) {
+          Location{"1e1086", {0, 0, 2, 1}, 64, 4400},
+          Location{"1e1086", {32, 32, 1, 1}, 64, 4400}}) {
         std::ifstream file(std::string(DEEP_LOCATIONS) + "/" + l.name + ".vtxd", std::ios::binary);
         std::stringstream bytes;
         bytes << file.rdbuf();
@@ -242,7 +243,7 @@ TEST_P(CropTable, ExactWhereExactArithmeticIsStable) {
         std::printf("%s", picture(engine, c.crop.width).c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, CropTable, ::testing::Range(0, 17));
+INSTANTIATE_TEST_SUITE_P(Views, CropTable, ::testing::Range(0, 18));
 
 // The shallow renderer's counts of a Mandelbrot view: its own corner
 // stepping and escapeCount, as the picture engine computes them.

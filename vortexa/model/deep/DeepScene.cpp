@@ -9,6 +9,17 @@
 
 namespace vortexa::deep {
 
+namespace {
+
+// Bits of the reference orbit beyond precisionBits. Found, not derived: at
+// the deepest benchmark location (4e-1086, an orbit passing 2^-1553 from 0)
+// a reference 30 bits beyond precisionBits paints the picture's centre black
+// where it escapes at 538,502, and plain MPFR iteration itself settles only
+// 97 bits beyond; two more limbs cover both.
+constexpr long ReferenceExtraBits = 128;
+
+} // namespace
+
 DeepScene::DeepScene(const DeepView& view, int pictureWidth, int pictureHeight,
                      long minimumPrecision, const std::atomic<bool>* cancel)
     : view_(view), width_(pictureWidth), height_(pictureHeight) {
@@ -30,7 +41,7 @@ void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision,
     checkDeepView(view_);
     if (width_ < 1 || height_ < 1 || width_ > 65536 || height_ > 65536)
         throw DeepViewError("size: must be 1..65536 pixels each way");
-    precision_ = precisionBits(view_);
+    precision_ = precisionBits(view_) + ReferenceExtraBits;
     const std::uint32_t counted = lastCountedIndex(view_.limit);
     const std::uint32_t length = std::min(counted, MaxReferenceLength);
     // Half the picture's diagonal, with a margin for the rounded offsets.
@@ -55,7 +66,7 @@ void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision,
     }
 
     const auto start = std::chrono::steady_clock::now();
-    precision_ = std::max(precision_, minimumPrecision);
+    precision_ = std::max(precision_, minimumPrecision + ReferenceExtraBits);
     const std::string re = normalizedNumber(view_.re, "re");
     const std::string im = normalizedNumber(view_.im, "im");
     auto finish = [&](std::shared_ptr<DeepOrbit> o) {
