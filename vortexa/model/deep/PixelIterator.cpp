@@ -11,11 +11,13 @@ namespace vortexa::deep {
 namespace {
 
 // dz lives in plain doubles from 2^PlainExponent up (its square then stays a
-// normal double), scaled below; the gap avoids switching to and fro.
+// normal double), scaled below ScaledBelow; the gap avoids switching to and
+// fro.
 constexpr int PlainExponent = -500;
-constexpr int ScaledExponent = -510;
+constexpr double ScaledBelow = 0x1p-510;
 // Mantissas of a scaled dz are brought back to 1 when they leave this range.
 constexpr double RescaleHigh = 0x1p32, RescaleLow = 0x1p-32;
+
 // The one perturbed step, dz' = (2 Z + dz) dz + dc, for dz = (x, y) 2^e with
 // scale = 2^e and (cr, ci) = dc 2^-e; the plain loop passes scale 1.
 inline void perturbedStep(double zr, double zi, double& x, double& y, double scale, double cr,
@@ -27,22 +29,28 @@ inline void perturbedStep(double zr, double zi, double& x, double& y, double sca
     y = ny;
 }
 
-} // namespace
-
-std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc) {
-    const DeepOrbit* o = start;
+// One pixel's state: its place m on orbit o, its count k and its dz, plain
+// (x, y) or scaled (x, y) 2^e. The loops below copy the hottest fields into
+// locals.
+struct PixelState {
+    const DeepOrbit* o;
+    const DeepOrbit* rebase;
+    WideComplex dc;
+    bool hasDc;
     std::uint32_t m = 0, k = 0;
     std::size_t tinyPos = 0;
-    std::uint32_t nextTiny = o->tinyAt.empty() ? UINT32_MAX : o->tinyAt[0];
-    const double dcr = hasDc ? scaled(dc.re, dc.e) : 0;
-    const double dci = hasDc ? scaled(dc.im, dc.e) : 0;
-
+    std::uint32_t nextTiny = UINT32_MAX;
     bool plain = true;
-    double x = 0, y = 0; // dz, or its mantissa when scaled
+    double x = 0, y = 0;
     long e = 0;
     double s = 1, t = 0; // 2^e and 2^(dc.e - e) when scaled
 
-    auto setScale = [&] {
+    PixelState(const DeepOrbit* start, const DeepOrbit* rebaseTo, WideComplex c, bool withDc)
+        : o(start), rebase(rebaseTo), dc(c), hasDc(withDc) {
+        nextTiny = o->tinyAt.empty() ? UINT32_MAX : o->tinyAt[0];
+    }
+
+    void setScale() {
         if (hasDc && dc.e - e > 600) {
             x = scaled(x, e - dc.e);
             y = scaled(y, e - dc.e);
@@ -50,8 +58,9 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
         }
         s = scaled(1, e);
         t = hasDc ? scaled(1, dc.e - e) : 0;
-    };
-    auto setDz = [&](const WideComplex& v) {
+    }
+
+    void setDz(const WideComplex& v) {
         if (isZero(v)) {
             plain = !(hasDc && dc.e < PlainExponent);
             x = y = 0;
@@ -68,25 +77,26 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
         }
         if (!plain)
             setScale();
-    };
-    auto dzWide = [&] { return plain ? wideComplex(x, y, 0) : wideComplex(x, y, e); };
-    auto doRebase = [&] {
-        WideComplex z;
-        if (m == nextTiny)
-            z = add(o->tinyZ[tinyPos], dzWide());
-        else
-            z = add(wideComplex(o->z[2 * m], o->z[2 * m + 1], 0), dzWide());
+    }
+
+    WideComplex dzWide() const { return plain ? wideComplex(x, y, 0) : wideComplex(x, y, e); }
+
+    void doRebase() {
+        const WideComplex z =
+            add(m == nextTiny ? o->tinyZ[tinyPos] : wideComplex(o->z[2 * m], o->z[2 * m + 1], 0),
+                dzWide());
         o = rebase;
         m = 0;
         tinyPos = 0;
         nextTiny = o->tinyAt.empty() ? UINT32_MAX : o->tinyAt[0];
         setDz(z);
-    };
+    }
+
     // A kept-aside step, in wide numbers: rebasing there would put Z_m
     // (perhaps 2^-1500) into dz and round away the pixels' differences
     // (perhaps 2^-3600), so it is taken like any other step unless the
     // usual rule |z| < |dz| asks for a rebase.
-    auto tinyStep = [&] {
+    void tinyStep() {
         const WideComplex d = dzWide();
         const WideComplex& zm = o->tinyZ[tinyPos];
         if (less(magnitude(add(zm, d)), magnitude(d))) {
@@ -101,13 +111,14 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
         ++tinyPos;
         nextTiny = tinyPos < o->tinyAt.size() ? o->tinyAt[tinyPos] : UINT32_MAX;
         setDz(next);
-    };
+    }
+
     // The longest valid table step at m for |dz|^2 of binary exponent
-    // `sizeLog`; returns its level index or -1.
-    // Every condition holds for a level only if it holds for all lower ones
-    // (a merged radius is at most its first half's), so the levels are read
+    // `sizeLog` that ends by `counted`; its level index or -1. Every
+    // condition holds for a level only if it holds for all lower ones (a
+    // merged radius is at most its first half's), so the levels are read
     // upwards until one fails.
-    auto findStep = [&](long sizeLog) -> int {
+    int findStep(long sizeLog, std::uint32_t counted) const {
         const std::size_t j = (m - 1) >> MinLevel;
         if (o->levels.empty() || j >= o->levels.front().size())
             return -1;
@@ -122,13 +133,14 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
             found = int(i);
         }
         return found;
-    };
-    auto applyStep = [&](int i) {
+    }
+
+    // Takes table step i; returns the orbit steps it covered.
+    std::uint32_t applyStep(int i) {
         const auto& en = o->levels[std::size_t(i)][(m - 1) >> (MinLevel + i)];
         const std::uint32_t n = 1u << (MinLevel + i);
         m += n;
         k += n;
-        skipped += n;
         // In plain doubles when every factor is a normal double.
         const long eb = en.eb + dc.e;
         if (plain && en.ea > -1000 && en.ea < 1000 && (!hasDc || (eb > -1000 && eb < 1000))) {
@@ -143,26 +155,35 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
             if (std::max(std::fabs(nx), std::fabs(ny)) >= 0x1p-500) {
                 x = nx;
                 y = ny;
-                return;
+                return n;
             }
         }
         WideComplex r = mul(WideComplex{en.ar, en.ai, en.ea}, dzWide());
         if (hasDc)
             r = add(r, mul(WideComplex{en.br, en.bi, en.eb}, dc));
         setDz(r);
-    };
+        return n;
+    }
+};
 
-    setDz(hasDc ? WideComplex{} : dz0);
+} // namespace
+
+std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc) {
+    PixelState p(start, rebase, dc, hasDc);
+    const double dcr = hasDc ? scaled(dc.re, dc.e) : 0;
+    const double dci = hasDc ? scaled(dc.im, dc.e) : 0;
+    p.setDz(hasDc ? WideComplex{} : dz0);
     for (;;) {
+        const DeepOrbit* o = p.o;
         const double* z = o->z.data();
-        if (plain) {
-            // The hot loop keeps dz, m and k in locals: the helpers above
-            // capture them by reference, which would keep them in memory.
-            double lx = x, ly = y;
-            std::uint32_t lm = m, lk = k;
+        if (p.plain) {
+            // The hot loop keeps dz, m and k in locals: the state's methods
+            // take them by reference, which would keep them in memory.
+            double lx = p.x, ly = p.y;
+            std::uint32_t lm = p.m, lk = p.k;
             // A table step never passes the orbit's end or a kept-aside
             // step (its radius there is 0), so m meets them exactly.
-            const std::uint32_t stop = std::min(o->last, nextTiny);
+            const std::uint32_t stop = std::min(o->last, p.nextTiny);
             const std::int32_t* firstRadius = o->firstRadius.data();
             for (;;) {
                 const double zr0 = z[2 * lm], zi0 = z[2 * lm + 1];
@@ -179,11 +200,11 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                 }
                 const double dn = lx * lx + ly * ly;
                 if (zn < dn || lm == stop) {
-                    x = lx, y = ly, m = lm, k = lk;
+                    p.x = lx, p.y = ly, p.m = lm, p.k = lk;
                     if (zn < dn || lm == o->last)
-                        doRebase();
+                        p.doRebase();
                     else
-                        tinyStep();
+                        p.tinyStep();
                     break;
                 }
                 if ((lm & MinMask) == 1) {
@@ -191,14 +212,14 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                     // out every level.
                     const long sizeLog = dn == 0 ? LONG_MIN : binaryExponent(dn);
                     if (firstRadius[lm >> MinLevel] > sizeLog) {
-                        m = lm, k = lk;
-                        const int i = findStep(sizeLog);
+                        p.m = lm, p.k = lk;
+                        const int i = p.findStep(sizeLog, counted);
                         if (i >= 0) {
-                            x = lx, y = ly;
-                            applyStep(i);
-                            if (!plain)
+                            p.x = lx, p.y = ly;
+                            skipped += p.applyStep(i);
+                            if (!p.plain)
                                 break;
-                            lx = x, ly = y, lm = m, lk = k;
+                            lx = p.x, ly = p.y, lm = p.m, lk = p.k;
                             continue;
                         }
                     }
@@ -206,53 +227,54 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                 perturbedStep(zr0, zi0, lx, ly, 1, dcr, dci);
                 ++lm;
                 ++lk;
-                if (std::fabs(lx) < 0x1p-510 && std::fabs(ly) < 0x1p-510) {
-                    m = lm, k = lk;
-                    setDz(wideComplex(lx, ly, 0));
-                    if (!plain)
+                if (std::fabs(lx) < ScaledBelow && std::fabs(ly) < ScaledBelow) {
+                    p.m = lm, p.k = lk;
+                    p.setDz(wideComplex(lx, ly, 0));
+                    if (!p.plain)
                         break;
-                    lx = x, ly = y;
+                    lx = p.x, ly = p.y;
                 }
             }
         } else {
             for (;;) {
-                const double zr0 = z[2 * m], zi0 = z[2 * m + 1];
+                const double zr0 = z[2 * p.m], zi0 = z[2 * p.m + 1];
                 // |dz| < 2^-500 is far below any escape or rebase decision
                 // next to |Z| >= 2^-450.
                 const double zn = zr0 * zr0 + zi0 * zi0;
                 if (zn > 4 - NearRadius &&
-                    (zn > 4 + NearRadius ? true : o->escapedNear(m, x, y, e))) {
-                    iterations += k;
-                    return k;
+                    (zn > 4 + NearRadius ? true : o->escapedNear(p.m, p.x, p.y, p.e))) {
+                    iterations += p.k;
+                    return p.k;
                 }
-                if (k >= counted) {
-                    iterations += k;
+                if (p.k >= counted) {
+                    iterations += p.k;
                     return DeepBlack;
                 }
-                if (m == o->last || m == nextTiny) {
-                    if (m == o->last)
-                        doRebase();
+                if (p.m == o->last || p.m == p.nextTiny) {
+                    if (p.m == o->last)
+                        p.doRebase();
                     else
-                        tinyStep();
+                        p.tinyStep();
                     break;
                 }
-                if ((m & MinMask) == 1) {
-                    const double n = x * x + y * y;
-                    const int i = findStep(n == 0 ? LONG_MIN : binaryExponent(n) + 2 * e);
+                if ((p.m & MinMask) == 1) {
+                    const double n = p.x * p.x + p.y * p.y;
+                    const int i =
+                        p.findStep(n == 0 ? LONG_MIN : binaryExponent(n) + 2 * p.e, counted);
                     if (i >= 0) {
-                        applyStep(i);
-                        if (plain)
+                        skipped += p.applyStep(i);
+                        if (p.plain)
                             break;
                         continue;
                     }
                 }
-                perturbedStep(zr0, zi0, x, y, s, t * dc.re, t * dc.im);
-                ++m;
-                ++k;
-                const double a = std::max(std::fabs(x), std::fabs(y));
+                perturbedStep(zr0, zi0, p.x, p.y, p.s, p.t * dc.re, p.t * dc.im);
+                ++p.m;
+                ++p.k;
+                const double a = std::max(std::fabs(p.x), std::fabs(p.y));
                 if ((a > RescaleHigh || a < RescaleLow) && a != 0) {
-                    setDz(wideComplex(x, y, e));
-                    if (plain)
+                    p.setDz(wideComplex(p.x, p.y, p.e));
+                    if (p.plain)
                         break;
                 }
             }
