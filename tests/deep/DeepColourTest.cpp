@@ -16,13 +16,13 @@ using namespace vortexa::deep;
 TEST(DeepColour, ClassicIsTheShallowRenderersColour) {
     for (std::uint32_t limit : {1u, 7u, 30u, 255u, 256u, 500u, 120000u})
         for (std::uint32_t count : {0u, 1u, 5u, 8u, 29u, 255u}) {
-            EXPECT_EQ(classicColour(count, limit, DeepSet::Mandelbrot),
+            EXPECT_EQ(classicColour(count, limit, vortexa::SetKind::Mandelbrot),
                       vortexa::escapeColour(int(count), int(limit), vortexa::MandelbrotBase))
                 << count << " of " << limit;
-            EXPECT_EQ(classicColour(count, limit, DeepSet::Julia),
+            EXPECT_EQ(classicColour(count, limit, vortexa::SetKind::Julia),
                       vortexa::escapeColour(int(count), int(limit), vortexa::JuliaBase));
         }
-    EXPECT_EQ(classicColour(DeepBlack, 500, DeepSet::Mandelbrot), 0u);
+    EXPECT_EQ(classicColour(DeepBlack, 500, vortexa::SetKind::Mandelbrot), 0u);
 }
 
 TEST(DeepColour, AutomaticCycleShowsDetailAtDeepCounts) {

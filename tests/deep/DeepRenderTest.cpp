@@ -1,6 +1,7 @@
 // The engine against exact arithmetic, against the shallow renderer, and
 // against itself (bands, crops, threads, reused orbits).
 #include "DeepRender.h"
+#include "DeepViewFile.h"
 #include "MpfrRender.h"
 #include "NumberText.h"
 #include "Render.h"
@@ -10,7 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 
 using namespace vortexa::deep;
 
@@ -23,8 +28,8 @@ DeepRun threadsRun(int threads) {
 }
 
 std::vector<std::uint32_t> engineCounts(const DeepView& view, int w, int h, PixelRect rect,
-                                        int threads = 2) {
-    const DeepScene scene(view, w, h);
+                                        int threads = 2, long bits = 0) {
+    const DeepScene scene(view, w, h, bits);
     std::vector<std::uint32_t> out(std::size_t(rect.width) * std::size_t(rect.height), 7);
     EXPECT_TRUE(paintDeepCounts(scene, rect, out.data(), rect.width, threadsRun(threads)));
     return out;
@@ -80,6 +85,9 @@ struct CropCase {
     DeepView view;
     int width, height;
     PixelRect crop;
+    long engineBits = 0; // when the view's own precision falls short
+    long exactBits = 0;  // 0: the engine's plus 64
+    bool long_ = false;  // run only with DEEP_LONG set (the benchmark's depths)
 };
 
 DeepView mandelbrot(std::string re, std::string im, std::string width, std::uint32_t limit) {
@@ -142,7 +150,7 @@ std::vector<CropCase> cropCases() {
                      {0, 0, 24, 16}});
 
     DeepView julia;
-    julia.set = DeepSet::Julia;
+    julia.set = vortexa::SetKind::Julia;
     julia.juliaRe = "-0.123";
     julia.juliaIm = "0.745";
     const auto beta = exact::juliaBeta(julia.juliaRe, julia.juliaIm, 500);
@@ -151,6 +159,50 @@ std::vector<CropCase> cropCases() {
     julia.width = "1e-100";
     julia.limit = 3000;
     cases.push_back({"the rabbit's Julia set at 1e-100", julia, 240, 160, {108, 72, 20, 12}});
+
+    // z_1 passes 1e-200 from 0, far inside the steps kept aside, while the
+    // pixels differ there by 1e-260: they survive only in wide numbers. z_2
+    // lies 1e-460 from the Julia set, beyond the width's own precision.
+    DeepView tiny;
+    tiny.set = vortexa::SetKind::Julia;
+    tiny.juliaRe = "0";
+    tiny.juliaIm = "1";
+    std::tie(tiny.re, tiny.im) = exact::juliaOfINearZero(200, 1800);
+    tiny.width = "1e-260";
+    tiny.limit = 3000;
+    cases.push_back(
+        {"a Julia step kept aside 1e-200 from 0", tiny, 240, 160, {112, 74, 16, 12}, 1700});
+
+    // Chaotic: about one pixel in twenty changes its exact count under a
+    // millionth of the pixel spacing; (117, 6) is one of them.
+    cases.push_back({"chaotic seahorse minibrot surroundings at 1e-30",
+                     mandelbrot("-0.743643887037158704752191506114774",
+                                "0.131825904205311970493132056385139", "1e-30", 50000),
+                     128,
+                     128,
+                     {112, 4, 8, 4}});
+
+    // The published benchmark's locations, small crops at 1024 x 1024.
+    struct Location {
+        const char* name;
+        PixelRect crop;
+        int size;
+        long exactBits;
+    };
+    for (const Location& l :
+         {Location{"1e14", {508, 508, 8, 8}, 1024, 0}, Location{"1e50", {511, 511, 2, 2}, 1024, 0},
+          Location{"5e113", {511, 511, 2, 2}, 1024, 0},
+          Location{"5e227", {511, 511, 2, 1}, 1024, 0},
+          Location{"4e533", {511, 511, 2, 2}, 1024, 0},
+          // Exact arithmetic settles there from 3768 bits.
+          Location{"1e1086", {0, 0, 2, 1}, 64, 4400},
+          Location{"1e1086", {32, 32, 1, 1}, 64, 4400}}) {
+        std::ifstream file(std::string(DEEP_LOCATIONS) + "/" + l.name + ".vtxd", std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        cases.push_back({l.name, readDeepViewFile(bytes.str()), l.size, l.size, l.crop, 0,
+                         l.exactBits, std::string(l.name) != "1e14"});
+    }
     return cases;
 }
 
@@ -158,18 +210,41 @@ std::vector<CropCase> cropCases() {
 
 class CropTable : public ::testing::TestWithParam<int> {};
 
-TEST_P(CropTable, EqualsExactArithmetic) {
+// Exact wherever exact arithmetic itself is stable: a pixel may differ only
+// when its exact count changes as its point moves by a millionth of the
+// pixel spacing, which no engine of finite precision can follow.
+TEST_P(CropTable, ExactWhereExactArithmeticIsStable) {
     static const std::vector<CropCase> cases = cropCases();
     const CropCase& c = cases[std::size_t(GetParam())];
     SCOPED_TRACE(c.tag);
-    const auto engine = engineCounts(c.view, c.width, c.height, c.crop);
-    const auto truth = exact::mpfrCounts(c.view, c.width, c.height, c.crop);
-    expectAgreement(engine, truth, c.crop.width);
+    if (c.long_ && !std::getenv("DEEP_LONG"))
+        GTEST_SKIP() << "a benchmark depth: set DEEP_LONG to run it";
+    const long exactBits = c.exactBits != 0    ? c.exactBits
+                           : c.engineBits != 0 ? c.engineBits + 64
+                                               : 0;
+    const auto engine = engineCounts(c.view, c.width, c.height, c.crop, 2, c.engineBits);
+    const auto truth = exact::mpfrCounts(c.view, c.width, c.height, c.crop, 2, exactBits);
+    ASSERT_EQ(engine.size(), truth.size());
+    for (std::size_t i = 0; i < engine.size(); ++i) {
+        if (engine[i] == truth[i])
+            continue;
+        const int x = c.crop.x + int(i % std::size_t(c.crop.width));
+        const int y = c.crop.y + int(i / std::size_t(c.crop.width));
+        bool stable = true;
+        for (const auto& [moveX, moveY] : {std::pair{1e-6, 0.0}, std::pair{-1e-6, 0.0},
+                                           std::pair{0.0, 1e-6}, std::pair{0.0, -1e-6}})
+            stable = stable && exact::mpfrCounts(c.view, c.width, c.height, {x, y, 1, 1}, 1,
+                                                 exactBits, moveX, moveY)[0] == truth[i];
+        EXPECT_FALSE(stable) << "pixel " << x << "," << y << ": engine " << engine[i] << ", exact "
+                             << truth[i] << "\nengine:\n"
+                             << picture(engine, c.crop.width) << "exact:\n"
+                             << picture(truth, c.crop.width);
+    }
     if (std::getenv("DEEP_SHOW"))
         std::printf("%s", picture(engine, c.crop.width).c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, CropTable, ::testing::Range(0, 9));
+INSTANTIATE_TEST_SUITE_P(Views, CropTable, ::testing::Range(0, 18));
 
 // The shallow renderer's counts of a Mandelbrot view: its own corner
 // stepping and escapeCount, as the picture engine computes them.
@@ -215,6 +290,17 @@ TEST(DeepRender, AgreesWithTheShallowRendererAroundTheTakeOver) {
             expectAgreement(engineCounts(view, w, h, {0, 0, w, h}), shallow, w);
         }
     }
+}
+
+// c = -2 + iy with y near 1e-202 escapes at once (|c|^2 = 4 + y^2), though
+// |c|^2 rounds to 4 in doubles; its neighbours on either side agree too.
+TEST(DeepRender, TheColumnThroughMinusTwoEscapesExactly) {
+    const DeepView view = mandelbrot("-2", "0", "1e-200", 3000);
+    const PixelRect columns{63, 0, 3, 128};
+    const auto engine = engineCounts(view, 128, 128, columns);
+    EXPECT_EQ(engine, exact::mpfrCounts(view, 128, 128, columns)) << picture(engine, 3);
+    for (int y = 0; y < 128; ++y)
+        EXPECT_EQ(engine[std::size_t(3 * y + 1)], y == 64 ? DeepBlack : 1u) << y;
 }
 
 TEST(DeepRender, CropsBandsAndThreadsGiveTheWholePicturesCounts) {
@@ -273,6 +359,12 @@ TEST(DeepRender, CancelStopsThePaintAndRowsAreReported) {
     for (const PixelRect bad : {PixelRect{-1, 0, 4, 4}, PixelRect{30, 0, 4, 4},
                                 PixelRect{0, 21, 4, 4}, PixelRect{0, 0, 33, 1}})
         EXPECT_THROW(paintDeepCounts(scene, bad, out.data(), 32, run), DeepViewError);
+    // A callback's exception stops the paint and reaches the caller.
+    run.rowDone = [](int rows) {
+        if (rows == 3)
+            throw std::runtime_error("disk full");
+    };
+    EXPECT_THROW(paintDeepCounts(scene, {0, 0, 32, 24}, out.data(), 32, run), std::runtime_error);
     std::atomic<bool> cancel{true};
     run.cancel = &cancel;
     run.rowDone = nullptr;

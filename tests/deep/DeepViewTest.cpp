@@ -13,7 +13,7 @@ namespace {
 
 DeepView sample() {
     DeepView v;
-    v.set = DeepSet::Julia;
+    v.set = vortexa::SetKind::Julia;
     v.re = "-0.7436438870371587047521915061147743324201";
     v.im = "1.31825904205311970493132056385139E-1";
     v.width = "4.000000000000000000000000000001e-45";

@@ -1,5 +1,7 @@
 #include "MpfrRender.h"
 
+#include "MpfrNumber.h"
+
 #include <mpfr.h>
 
 #include <atomic>
@@ -28,24 +30,26 @@ struct Numbers {
 };
 
 std::string text(mpfr_srcptr v, int digits) {
-    std::vector<char> buf(std::size_t(digits) + 64);
-    mpfr_snprintf(buf.data(), buf.size(), "%.*Re", digits, v);
-    return buf.data();
+    return decimalText(v, digits);
 }
 
 } // namespace
 
 std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, int pictureHeight,
-                                      PixelRect rect, int threads) {
-    const long bits = precisionBits(view) + 64;
+                                      PixelRect rect, int threads, long bits, double moveX,
+                                      double moveY) {
+    if (bits == 0)
+        bits = precisionBits(view) + 64;
     const std::uint32_t counted = lastCountedIndex(view.limit);
-    const bool julia = view.set == DeepSet::Julia;
+    const bool julia = view.set == vortexa::SetKind::Julia;
     std::vector<std::uint32_t> out(std::size_t(rect.width) * std::size_t(rect.height));
     std::atomic<int> next{0};
     auto work = [&] {
-        Numbers n(10, bits);
+        Numbers n(11, bits);
         mpfr_ptr re = n[0], im = n[1], w = n[2], cr = n[3], ci = n[4], zr = n[5], zi = n[6],
-                 rr = n[7], ii = n[8], ri = n[9];
+                 move = n[10];
+        Numbers squares(3, 2 * bits + 8);
+        mpfr_ptr rr = squares[0], ii = squares[1], ri = squares[2];
         mpfr_set_str(re, normalizedNumber(view.re, "re").c_str(), 10, MPFR_RNDN);
         mpfr_set_str(im, normalizedNumber(view.im, "im").c_str(), 10, MPFR_RNDN);
         mpfr_set_str(w, normalizedNumber(view.width, "width").c_str(), 10, MPFR_RNDN);
@@ -58,6 +62,13 @@ std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, in
             mpfr_mul_si(zi, w, long(pictureHeight) - 2 * py, MPFR_RNDN);
             mpfr_div_si(zi, zi, 2L * pictureWidth, MPFR_RNDN);
             mpfr_add(zi, zi, im, MPFR_RNDN);
+            // Down the picture is down the plane.
+            mpfr_mul_d(move, w, moveX, MPFR_RNDN);
+            mpfr_div_si(move, move, pictureWidth, MPFR_RNDN);
+            mpfr_add(zr, zr, move, MPFR_RNDN);
+            mpfr_mul_d(move, w, -moveY, MPFR_RNDN);
+            mpfr_div_si(move, move, pictureWidth, MPFR_RNDN);
+            mpfr_add(zi, zi, move, MPFR_RNDN);
             if (julia) {
                 mpfr_set_str(cr, normalizedNumber(view.juliaRe, "").c_str(), 10, MPFR_RNDN);
                 mpfr_set_str(ci, normalizedNumber(view.juliaIm, "").c_str(), 10, MPFR_RNDN);
@@ -69,10 +80,12 @@ std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, in
             }
             std::uint32_t result = DeepBlack;
             for (std::uint32_t k = 0;; ++k) {
+                // Squares kept exact and compared as zi^2 > 4 - zr^2: a
+                // rounded sum makes 4 + 1e-400 equal to 4.
                 mpfr_sqr(rr, zr, MPFR_RNDN);
                 mpfr_sqr(ii, zi, MPFR_RNDN);
-                mpfr_add(ri, rr, ii, MPFR_RNDN);
-                if (mpfr_cmp_ui(ri, 4) > 0) {
+                mpfr_ui_sub(ri, 4, rr, MPFR_RNDN);
+                if (mpfr_cmp(ii, ri) > 0) {
                     result = k;
                     break;
                 }
@@ -101,7 +114,7 @@ std::string sum(const std::string& a, const std::string& b, long bits) {
     mpfr_set_str(n[0], a.c_str(), 10, MPFR_RNDN);
     mpfr_set_str(n[1], b.c_str(), 10, MPFR_RNDN);
     mpfr_add(n[0], n[0], n[1], MPFR_RNDN);
-    return text(n[0], int(double(bits) * 0.30103));
+    return text(n[0], int(double(bits) * Log10Of2));
 }
 
 std::pair<std::string, std::string> juliaBeta(const std::string& cRe, const std::string& cIm,
@@ -126,8 +139,59 @@ std::pair<std::string, std::string> juliaBeta(const std::string& cRe, const std:
     mpfr_add_ui(sr, sr, 1, MPFR_RNDN);
     mpfr_div_2ui(sr, sr, 1, MPFR_RNDN);
     mpfr_div_2ui(si, si, 1, MPFR_RNDN);
-    const int digits = int(double(bits) * 0.30103);
+    const int digits = int(double(bits) * Log10Of2);
     return {text(sr, digits), text(si, digits)};
+}
+
+std::pair<std::string, std::string> juliaOfINearZero(int depth, long bits) {
+    Numbers n(6, bits);
+    mpfr_ptr yr = n[0], yi = n[1], r = n[2], sr = n[3], si = n[4], t = n[5];
+    // y := the square root of y - i nearest (nearRe, nearIm).
+    auto preimage = [&](double nearRe, double nearIm) {
+        mpfr_sub_ui(yi, yi, 1, MPFR_RNDN);
+        // The larger part from |w| and the other as im w / (2 larger):
+        // |w| + re w cancels when w lies near the negative real axis.
+        mpfr_hypot(r, yr, yi, MPFR_RNDN);
+        if (mpfr_sgn(yr) >= 0) {
+            mpfr_add(sr, r, yr, MPFR_RNDN);
+            mpfr_div_2ui(sr, sr, 1, MPFR_RNDN);
+            mpfr_sqrt(sr, sr, MPFR_RNDN);
+            mpfr_div(si, yi, sr, MPFR_RNDN);
+            mpfr_div_2ui(si, si, 1, MPFR_RNDN);
+        } else {
+            mpfr_sub(si, r, yr, MPFR_RNDN);
+            mpfr_div_2ui(si, si, 1, MPFR_RNDN);
+            mpfr_sqrt(si, si, MPFR_RNDN);
+            if (mpfr_sgn(yi) < 0)
+                mpfr_neg(si, si, MPFR_RNDN);
+            mpfr_div(sr, yi, si, MPFR_RNDN);
+            mpfr_div_2ui(sr, sr, 1, MPFR_RNDN);
+        }
+        if (mpfr_get_d(sr, MPFR_RNDN) * nearRe + mpfr_get_d(si, MPFR_RNDN) * nearIm < 0) {
+            mpfr_neg(sr, sr, MPFR_RNDN);
+            mpfr_neg(si, si, MPFR_RNDN);
+        }
+        mpfr_set(yr, sr, MPFR_RNDN);
+        mpfr_set(yi, si, MPFR_RNDN);
+    };
+    const auto beta = juliaBeta("0", "1", bits);
+    mpfr_set_str(yr, beta.first.c_str(), 10, MPFR_RNDN);
+    mpfr_set_str(yi, beta.second.c_str(), 10, MPFR_RNDN);
+    // Each turn of the cycle brings y 4 sqrt 2 times nearer -1 + i.
+    for (;;) {
+        preimage(0, -1);
+        preimage(-1, 1);
+        mpfr_add_ui(t, yr, 1, MPFR_RNDN);
+        mpfr_sub_ui(r, yi, 1, MPFR_RNDN);
+        mpfr_hypot(t, t, r, MPFR_RNDN);
+        if (mpfr_get_exp(t) < -3.33 * 2 * depth)
+            break;
+    }
+    preimage(0, 1);  // near i
+    preimage(1, 1);  // near 0: z_1
+    preimage(1, -1); // near sqrt(-i): z_0
+    const int digits = int(double(bits) * Log10Of2);
+    return {text(yr, digits), text(yi, digits)};
 }
 
 Nucleus findNucleus(const std::string& re, const std::string& im, int period, long bits) {
@@ -220,7 +284,7 @@ Nucleus findNucleus(const std::string& re, const std::string& im, int period, lo
     mpfr_hypot(t2, dr, di, MPFR_RNDN);
     mpfr_mul(t1, t1, t2, MPFR_RNDN);
     mpfr_ui_div(t1, 1, t1, MPFR_RNDN);
-    const int digits = int(double(bits) * 0.30103);
+    const int digits = int(double(bits) * Log10Of2);
     return {text(cr, digits), text(ci, digits), text(t1, 3)};
 }
 

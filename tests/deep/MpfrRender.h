@@ -12,8 +12,11 @@
 
 namespace vortexa::deep::exact {
 
+// At `bits` (0: the view's precisionBits plus 64), each pixel's point moved
+// by (moveX, moveY) pixel spacings.
 std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, int pictureHeight,
-                                      PixelRect rect, int threads = 2);
+                                      PixelRect rect, int threads = 2, long bits = 0,
+                                      double moveX = 0, double moveY = 0);
 
 // The nucleus of the period-p component nearest `guess` by Newton's method
 // on z_p(c) = 0, in MPFR at `bits`, as decimal texts; and its size estimate
@@ -27,6 +30,11 @@ struct Nucleus {
 std::string sum(const std::string& a, const std::string& b, long bits);
 std::pair<std::string, std::string> juliaBeta(const std::string& cRe, const std::string& cIm,
                                               long bits);
+
+// For the Julia set of c = i: a point z_0 whose z_1 lies about
+// 10^-depth from 0 and whose z_2 lies on the Julia set (pulled back from
+// the fixed point beta along the 2-cycle -1 + i, -i), as decimal texts.
+std::pair<std::string, std::string> juliaOfINearZero(int depth, long bits);
 
 Nucleus findNucleus(const std::string& re, const std::string& im, int period, long bits);
 

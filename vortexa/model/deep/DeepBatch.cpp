@@ -4,6 +4,7 @@
 #include "DeepPainter.h"
 #include "DeepRender.h"
 #include "DeepViewFile.h"
+#include "MpfrNumber.h"
 #include "NumberText.h"
 #include "ParamFile.h"
 #include "RuntimeError.h"
@@ -40,7 +41,7 @@ LoadedView viewOfParameters(const std::string& bytes) {
     const double yFrom = readNumber(p.yFrom), yTo = readNumber(p.yTo);
     LoadedView loaded;
     DeepView& v = loaded.view;
-    v.set = *set == SetKind::Julia ? DeepSet::Julia : DeepSet::Mandelbrot;
+    v.set = *set;
     v.re = exactText(xFrom / 2 + xTo / 2);
     v.im = exactText(yFrom / 2 + yTo / 2);
     v.width = exactText(xTo - xFrom);
@@ -51,43 +52,6 @@ LoadedView viewOfParameters(const std::string& bytes) {
     loaded.height = p.referenceHeight;
     return loaded;
 }
-
-// An MPFR number for the length of a scope.
-class Big {
-public:
-    explicit Big(long bits) { mpfr_init2(v_, bits); }
-    Big(long bits, const std::string& text) : Big(bits) {
-        mpfr_set_str(v_, text.c_str(), 10, MPFR_RNDN);
-    }
-    ~Big() { mpfr_clear(v_); }
-    Big(const Big&) = delete;
-    Big& operator=(const Big&) = delete;
-    mpfr_ptr get() { return v_; }
-
-    // Enough digits to tell apart every number of the working precision.
-    std::string text() {
-        const long digits = long(std::ceil(double(mpfr_get_prec(v_)) * 0.30103)) + 2;
-        if (mpfr_zero_p(v_))
-            return "0";
-        mpfr_exp_t exponent = 0;
-        char* raw = mpfr_get_str(nullptr, &exponent, 10, std::size_t(digits), v_, MPFR_RNDN);
-        std::string mantissa = raw;
-        mpfr_free_str(raw);
-        std::string sign;
-        if (mantissa[0] == '-') {
-            sign = "-";
-            mantissa.erase(0, 1);
-        }
-        while (mantissa.size() > 1 && mantissa.back() == '0')
-            mantissa.pop_back();
-        return sign + mantissa.substr(0, 1) + "." +
-               (mantissa.size() > 1 ? mantissa.substr(1) : "0") + "e" +
-               std::to_string(long(exponent) - 1);
-    }
-
-private:
-    mpfr_t v_;
-};
 
 // A scene computed under the render's cancel flag: a stopped orbit is a
 // cancelled render.
@@ -212,7 +176,7 @@ DeepView deepFrameView(const DeepView& start, const DeepView& end, int frame, in
     if (frame >= frames - 1)
         return end;
     const long bits = std::max(precisionBits(start), precisionBits(end)) + 32;
-    Big w0(bits, start.width), w1(bits, end.width), l(bits), tl(bits), k(bits), e(bits);
+    MpfrNumber w0(bits, start.width), w1(bits, end.width), l(bits), tl(bits), k(bits), e(bits);
     // l = ln(w1 / w0); t = frame / (frames - 1)
     mpfr_div(l.get(), w1.get(), w0.get(), MPFR_RNDN);
     mpfr_log(l.get(), l.get(), MPFR_RNDN);
@@ -220,7 +184,7 @@ DeepView deepFrameView(const DeepView& start, const DeepView& end, int frame, in
     mpfr_div_si(tl.get(), tl.get(), frames - 1, MPFR_RNDN);
     DeepView view = start;
     // The width: w0 * exp(t l).
-    Big width(bits);
+    MpfrNumber width(bits);
     mpfr_exp(e.get(), tl.get(), MPFR_RNDN);
     mpfr_mul(width.get(), w0.get(), e.get(), MPFR_RNDN);
     view.width = width.text();
@@ -238,7 +202,7 @@ DeepView deepFrameView(const DeepView& start, const DeepView& end, int frame, in
          {std::tuple{&view.re, &start.re, &end.re}, std::tuple{&view.im, &start.im, &end.im}}) {
         if (*from == *to)
             continue;
-        Big a(bits, *from), b(bits, *to);
+        MpfrNumber a(bits, *from), b(bits, *to);
         mpfr_sub(b.get(), b.get(), a.get(), MPFR_RNDN);
         mpfr_mul(b.get(), b.get(), k.get(), MPFR_RNDN);
         mpfr_add(a.get(), a.get(), b.get(), MPFR_RNDN);
@@ -252,7 +216,7 @@ void renderDeepZoomMovie(const BatchOptions& options, const DeepPicture& picture
     checkDeepView(movie.start);
     checkDeepView(movie.end);
     if (movie.start.set != movie.end.set ||
-        (movie.start.set == DeepSet::Julia &&
+        (movie.start.set == SetKind::Julia &&
          (movie.start.juliaRe != movie.end.juliaRe || movie.start.juliaIm != movie.end.juliaIm)))
         throw std::runtime_error("the two views draw different sets: a zoom movie stays in one "
                                  "set");
@@ -260,7 +224,7 @@ void renderDeepZoomMovie(const BatchOptions& options, const DeepPicture& picture
     end.limit = movie.start.limit;
     // The deepest frame sets the precision, the widest the orbit's tables.
     const long precision = std::max(precisionBits(movie.start), precisionBits(end));
-    Big startWidth(precision, movie.start.width), endWidth(precision, end.width);
+    MpfrNumber startWidth(precision, movie.start.width), endWidth(precision, end.width);
     const bool zoomingIn = mpfr_lessequal_p(endWidth.get(), startWidth.get());
     const DeepView& widest = zoomingIn ? movie.start : end;
     std::shared_ptr<const DeepScene> scene;

@@ -18,7 +18,7 @@ namespace vortexa::deep {
 
 // The view fields the command line may set; each overrides the file's.
 struct ViewOptions {
-    std::optional<DeepSet> set;
+    std::optional<SetKind> set;
     std::optional<std::string> re, im, width, juliaRe, juliaIm;
     bool any() const { return set || re || im || width || juliaRe || juliaIm; }
 };
@@ -35,9 +35,6 @@ LoadedView loadView(const std::string& path);
 // The view with the options' fields put in; checkDeepView's error names the
 // field at fault.
 DeepView withOptions(DeepView view, const ViewOptions& options);
-
-// The PNG text that keeps a deep view.
-inline constexpr const char* DeepViewTextKey = "Vortexa deep view";
 
 struct DeepPicture {
     int width = 0, height = 0;

@@ -9,8 +9,8 @@
 
 namespace vortexa::deep {
 
-core::Colour classicColour(std::uint32_t count, std::uint32_t limit, DeepSet set) {
-    const core::Colour base = set == DeepSet::Julia ? JuliaBase : MandelbrotBase;
+core::Colour classicColour(std::uint32_t count, std::uint32_t limit, SetKind set) {
+    const core::Colour base = set == SetKind::Julia ? JuliaBase : MandelbrotBase;
     if (count == DeepBlack)
         return escapeColour(EscapeBlack, int(limit), base);
     return escapeColour(int(count), int(limit), base);

@@ -15,7 +15,7 @@
 
 namespace vortexa::deep {
 
-core::Colour classicColour(std::uint32_t count, std::uint32_t limit, DeepSet set);
+core::Colour classicColour(std::uint32_t count, std::uint32_t limit, SetKind set);
 
 // Steps per colour cycle that spread the bulk of the escaped counts (the 5th
 // to the 95th percentile) over about AutoCycles cycles, and never fewer

@@ -75,7 +75,7 @@ void DeepPainter::paintRows(int rowBegin, int rowEnd, const PixelSink& sink,
     count(rowBegin, rowEnd, lineDone);
     const int columns = columnEnd_ - columnBegin_;
     const std::uint32_t limit = scene_->view().limit;
-    const DeepSet set = scene_->view().set;
+    const SetKind set = scene_->view().set;
     for (int y = rowBegin; y < rowEnd; ++y) {
         const std::uint32_t* in = counts_.data() + std::ptrdiff_t(y - rowBegin) * columns;
         core::Colour* out = sink.out + std::ptrdiff_t(y - sink.outRowBegin) * sink.stride;

@@ -17,16 +17,14 @@ namespace {
     throw DeepViewError(std::string(field) + ": " + reason);
 }
 
-using Number = MpfrNumber;
-
 // log2 |x| of a checked number text, from its digits alone: 0 for zero.
 double log2Magnitude(const std::string& text) {
-    Number n(64);
-    mpfr_set_str(n.v, text.c_str(), 10, MPFR_RNDN);
-    if (mpfr_zero_p(n.v))
+    MpfrNumber n(64);
+    mpfr_set_str(n.get(), text.c_str(), 10, MPFR_RNDN);
+    if (mpfr_zero_p(n.get()))
         return 0;
     long exp = 0;
-    const double m = mpfr_get_d_2exp(&exp, n.v, MPFR_RNDN);
+    const double m = mpfr_get_d_2exp(&exp, n.get(), MPFR_RNDN);
     return double(exp) + std::log2(std::fabs(m));
 }
 
@@ -81,28 +79,29 @@ std::string normalizedNumber(std::string_view text, std::string_view field) {
 }
 
 void checkDeepView(const DeepView& view) {
-    if (view.set != DeepSet::Mandelbrot && view.set != DeepSet::Julia)
+    if (view.set != SetKind::Mandelbrot && view.set != SetKind::Julia)
         fail("set", "must be mandelbrot or julia");
     checkCoordinate(view.re, "re");
     checkCoordinate(view.im, "im");
 
     const std::string w = normalizedNumber(view.width, "width");
-    Number width(64);
-    mpfr_set_str(width.v, w.c_str(), 10, MPFR_RNDN);
-    if (mpfr_sgn(width.v) <= 0)
+    MpfrNumber width(64);
+    mpfr_set_str(width.get(), w.c_str(), 10, MPFR_RNDN);
+    if (mpfr_sgn(width.get()) <= 0)
         fail("width", "must be greater than 0");
-    Number deepest(64);
-    mpfr_set_str(deepest.v, ("1e-" + std::to_string(DeepestWidthExponent)).c_str(), 10, MPFR_RNDD);
-    if (mpfr_less_p(width.v, deepest.v))
+    MpfrNumber deepest(64);
+    mpfr_set_str(deepest.get(), ("1e-" + std::to_string(DeepestWidthExponent)).c_str(), 10,
+                 MPFR_RNDD);
+    if (mpfr_less_p(width.get(), deepest.get()))
         fail("width", "must be at least 1e-" + std::to_string(DeepestWidthExponent));
-    if (mpfr_cmp_d(width.v, MaxCoordinate) > 0)
+    if (mpfr_cmp_d(width.get(), MaxCoordinate) > 0)
         fail("width", "must be at most 1e6");
 
     if (view.limit < 1)
         fail("limit", "must be at least 1");
     if (view.limit > MaxDeepIterations)
         fail("limit", "must be at most " + std::to_string(MaxDeepIterations));
-    if (view.set == DeepSet::Julia) {
+    if (view.set == SetKind::Julia) {
         checkCoordinate(view.juliaRe, "julia-re");
         checkCoordinate(view.juliaIm, "julia-im");
     }

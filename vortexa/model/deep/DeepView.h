@@ -18,6 +18,8 @@
 // picture samples re - w/2 + w*px/W, row py samples im + h/2 - h*py/H, with
 // h = w*H/W.
 
+#include "SetKind.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -25,10 +27,11 @@
 
 namespace vortexa::deep {
 
-enum class DeepSet { Mandelbrot, Julia };
+// The window and the batch renderer's arguments still name the set this way.
+using DeepSet = SetKind;
 
 struct DeepView {
-    DeepSet set = DeepSet::Mandelbrot;
+    SetKind set = SetKind::Mandelbrot;
     std::string re = "0", im = "0", width = "4";
     std::string juliaRe = "0", juliaIm = "0"; // used by Julia views only
     std::uint32_t limit = 1000;               // M

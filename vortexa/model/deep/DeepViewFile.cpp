@@ -1,7 +1,5 @@
 #include "DeepViewFile.h"
 
-#include "DeepBatch.h"
-
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -13,8 +11,8 @@ namespace {
 constexpr std::array<std::string_view, 7> Keys = {"set",   "re",       "im",      "width",
                                                   "limit", "julia-re", "julia-im"};
 
-std::string setName(DeepSet set) {
-    return set == DeepSet::Julia ? "julia" : "mandelbrot";
+std::string fileSetName(SetKind set) {
+    return set == SetKind::Julia ? "julia" : "mandelbrot";
 }
 
 [[noreturn]] void failAt(std::size_t line, const std::string& reason) {
@@ -39,7 +37,7 @@ std::uint32_t parseLimit(std::string_view text, std::size_t line) {
 
 std::string writeDeepViewFile(const DeepView& view) {
     checkDeepView(view);
-    const std::array<std::string, 7> values = {setName(view.set),
+    const std::array<std::string, 7> values = {fileSetName(view.set),
                                                normalizedNumber(view.re, "re"),
                                                normalizedNumber(view.im, "im"),
                                                normalizedNumber(view.width, "width"),
@@ -91,9 +89,9 @@ DeepView readDeepViewFile(std::string_view bytes) {
             switch (i) {
             case 0:
                 if (value == "mandelbrot")
-                    view.set = DeepSet::Mandelbrot;
+                    view.set = SetKind::Mandelbrot;
                 else if (value == "julia")
-                    view.set = DeepSet::Julia;
+                    view.set = SetKind::Julia;
                 else
                     failAt(lineNo, "set: must be mandelbrot or julia");
                 break;

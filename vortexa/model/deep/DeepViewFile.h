@@ -19,6 +19,8 @@ inline constexpr std::string_view DeepViewMagic = "VortexaDeepView 1";
 // Larger files are refused before reading a line: the longest valid one
 // (five numbers of MaxSignificantDigits with exponents) is about 51 kB.
 inline constexpr std::size_t MaxDeepViewFileBytes = 128 * 1024;
+// The PNG text that keeps a deep view.
+inline constexpr const char* DeepViewTextKey = "Vortexa deep view";
 
 // The file's bytes. The view is checked first (DeepViewError).
 std::string writeDeepViewFile(const DeepView& view);
@@ -28,7 +30,7 @@ std::string writeDeepViewFile(const DeepView& view);
 // half applied.
 DeepView readDeepViewFile(std::string_view bytes);
 
-// The deep view a PNG keeps in its "Vortexa deep view" text (DeepBatch.h),
+// The deep view a PNG keeps in its "Vortexa deep view" text,
 // read chunk by chunk without reading the pixels; none when the PNG has no
 // such text. Throws DeepViewError for a stream that is no PNG or ends inside
 // a chunk, and readDeepViewFile's errors for a bad view.
