@@ -22,12 +22,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <set>
 #include <string>
 
@@ -330,6 +333,103 @@ TEST_F(DeepWindow, ANewCommandEscOrClosingCancelsTheDeepRender) {
     answerYes = true; // the question before quitting
     form->close();
     EXPECT_FALSE(form->DeepBusy);
+}
+
+} // namespace
+
+namespace {
+
+// Qt sets the C library's locale from the user's at start-up; under Czech a
+// reader that follows it takes "-0.8" for 0.
+class CzechLocale {
+public:
+    CzechLocale() : old_(std::setlocale(LC_ALL, nullptr)) {
+        set_ = std::setlocale(LC_ALL, "cs_CZ.UTF-8") != nullptr;
+        core::setDecimalSeparator(',');
+    }
+    ~CzechLocale() { std::setlocale(LC_ALL, old_.c_str()); }
+    bool set() const { return set_; }
+
+private:
+    std::string old_;
+    bool set_ = false;
+};
+
+TEST_F(DeepWindow, AJuliaDeepViewOpensAndSavesUnderTheCzechLocale) {
+    const CzechLocale czech;
+    ASSERT_TRUE(czech.set()) << "cs_CZ.UTF-8 is missing: scripts/setup-deps.sh makes it";
+    deep::DeepView view = nearTip("1e-15", 1500);
+    view.set = deep::DeepSet::Julia;
+    view.re = "0.0123456789012345678901234";
+    view.im = "0.2";
+    view.juliaRe = "-0.8";
+    view.juliaIm = "0.156";
+    form->OpenParameterFile(deepFile("julia.vtxd", view));
+    settle();
+    EXPECT_EQ(editTexts({form->Edit5, form->Edit6}), (std::vector<std::string>{"-0,8", "0,156"}));
+    ASSERT_TRUE(form->ShownDeepView());
+    EXPECT_EQ(form->ShownDeepView()->juliaRe, "-0.8");
+
+    chosen = {ui::FileChoice(path("julia.vtx"), 1)};
+    form->Uloitjako1Click();
+    const std::string saved = startup.read("julia.vtx");
+    EXPECT_NE(saved.find("\r\n-0,8\r\n0,156\r\nFALSE\r\nTRUE\r\n"), std::string::npos) << saved;
+
+    stop();
+    startShown();
+    form->OpenParameterFile(path("julia.vtx"));
+    EXPECT_TRUE(form->RadioButton2->isChecked());
+    EXPECT_EQ(editTexts({form->Edit5, form->Edit6}), (std::vector<std::string>{"-0,8", "0,156"}));
+    EXPECT_EQ(form->JuliaRe, -0.8);
+    EXPECT_EQ(form->JuliaIm, 0.156);
+}
+
+// Opened and drawn, the file's message stays on the status line, as a
+// zoom's does, with the limit after it.
+TEST_F(DeepWindow, TheOpenMessageOutlastsTheDeepRender) {
+    const QString file = deepFile("in.vtxd", nearTip("1e-15", 1500));
+    form->OpenParameterFile(file);
+    settle();
+    const QString opened = QStringLiteral("Soubor \"") + file + QStringLiteral("\" byl otevřen.");
+    EXPECT_TRUE(status().startsWith(opened)) << status().toStdString();
+    EXPECT_TRUE(status().contains("1500")) << status().toStdString();
+}
+
+// A frame dragged while the deep picture arrives stays one frame: the
+// picture under it is the finished one and a move leaves no trace.
+TEST_F(DeepWindow, AFrameDraggedWhileTheDeepPictureArrivesLeavesNoTrace) {
+    const deep::DeepView view = nearTip("1e-15", 1500);
+    form->OpenParameterFile(deepFile("in.vtxd", view));
+    ASSERT_TRUE(form->DeepBusy);
+    form->Image1MouseDown(Qt::LeftButton, {}, 40, 50);
+    form->Image1MouseMove({}, 140, 150);
+    settle();
+    form->Image1MouseMove({}, 100, 110);
+    core::Bitmap expected = renderedAlone(view);
+    core::Canvas canvas(expected);
+    canvas.penColour = core::clRed;
+    canvas.penStyle = core::PenStyle::Dot;
+    canvas.penMode = core::PenMode::NotXor;
+    canvas.brushStyle = core::BrushStyle::Clear;
+    canvas.rectangle(40, 50, form->SelectionEnd.x(), form->SelectionEnd.y());
+    EXPECT_TRUE(form->Image1->picture() == expected);
+}
+
+// A new size during a deep render draws the view at that size: no picture,
+// gauge or status line of the render that was under way stays behind.
+TEST_F(DeepWindow, AResizeDuringADeepRenderDrawsTheNewSize) {
+    const deep::DeepView view = nearTip("1e-15", 1500);
+    form->OpenParameterFile(deepFile("in.vtxd", view));
+    ASSERT_TRUE(form->DeepBusy);
+    const int width = form->ImageWidth;
+    form->showMaximized();
+    while (form->ImageWidth == width)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
+    EXPECT_EQ(form->Image1->picture().width(), form->ImageWidth);
+    EXPECT_TRUE(form->Image1->picture() == renderedAlone(view));
+    EXPECT_EQ(form->Gauge1->value(), 100);
+    EXPECT_TRUE(status().contains("1500")) << status().toStdString();
 }
 
 } // namespace

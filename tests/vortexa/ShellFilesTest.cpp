@@ -207,12 +207,10 @@ TEST_F(Shell, OpenFillsTheControlsAndRenders) {
         EXPECT_EQ(form->GroupBox4->isVisible(), c.juliaBoxShown);
         EXPECT_FALSE(form->LoadingFile);
         EXPECT_TRUE(form->CurrentFileName.isEmpty());
+        // Computed or not, the open message stays, as a zoom's does.
+        EXPECT_EQ(status(), "Soubor \"" + path("open.vtx") + "\" byl otevřen.");
         if (!c.computeAtOnce) {
-            EXPECT_EQ(status(), "Soubor \"" + path("open.vtx") + "\" byl otevřen.");
             EXPECT_TRUE(form->Image1->picture() == before);
-        } else if (form->RadioButton1->isChecked() || form->RadioButton2->isChecked()) {
-            // The open view was computed: the status shows the end of a render.
-            EXPECT_EQ(status(), QStringLiteral("Počítám: 100%"));
         }
         stop();
     }

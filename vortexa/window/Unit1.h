@@ -507,6 +507,8 @@ private:
     void FinishDeepRender(const core::Bitmap& picture);
     void CreateDeep();
     void ShowProgress(int percent);
+    // The picture into Image1, under the frame being dragged.
+    void ShowPicture(const core::Bitmap& picture);
     void FinishRender();
 
     void DrawSelectionFrame(QPoint First, QPoint Second, bool Inverting);

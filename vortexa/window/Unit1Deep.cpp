@@ -13,6 +13,7 @@
 #include "Handler.h"
 #include "ImageWidget.h"
 #include "Navigation.h"
+#include "NumberText.h"
 #include "Platform.h"
 #include "TextFile.h"
 
@@ -31,7 +32,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -250,8 +250,7 @@ void TForm1::ShowCoarseDeepPicture(const core::Bitmap& small) {
             RenderBitmap.setPixel(x, y,
                                   small.pixel(std::min(small.width() - 1, x / 4),
                                               std::min(small.height() - 1, y / 4)));
-    Image1->picture() = RenderBitmap;
-    Image1->refreshAll();
+    ShowPicture(RenderBitmap);
 }
 
 void TForm1::FinishDeepRender(const core::Bitmap& picture) {
@@ -408,8 +407,8 @@ bool TForm1::OpenDeepViewFile(const QString& FileName) {
     FixedDeepLimit = view->limit;
     SpinEdit1->setValue(int(std::min<std::uint32_t>(view->limit, 500)));
     // Rounded to doubles (a constant below double's range reads as 0).
-    WriteNumber(Edit5, std::strtod(view->juliaRe.c_str(), nullptr));
-    WriteNumber(Edit6, std::strtod(view->juliaIm.c_str(), nullptr));
+    WriteNumber(Edit5, core::parseFloat(deep::normalizedNumber(view->juliaRe, "julia-re"), '.'));
+    WriteNumber(Edit6, core::parseFloat(deep::normalizedNumber(view->juliaIm, "julia-im"), '.'));
     const bool julia = view->set == deep::DeepSet::Julia;
     SetSetSelected(RadioButton1, !julia);
     SetSetSelected(RadioButton2, julia);
@@ -417,9 +416,13 @@ bool TForm1::OpenDeepViewFile(const QString& FileName) {
     ShowExactView(*view);
     DeepBoxTexts[4] = Edit5->text();
     DeepBoxTexts[5] = Edit6->text();
-    SetStatus(fileMessage(Label8, FileName, Label11));
-    if (Pocitat1->isChecked())
+    // The open message outlasts the render it starts, as a zoom's does.
+    const QString opened = fileMessage(Label8, FileName, Label11);
+    SetStatus(opened);
+    if (Pocitat1->isChecked()) {
         SpeedButton4Click();
+        SetStatus(opened);
+    }
     return true;
 }
 

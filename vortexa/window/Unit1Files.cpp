@@ -94,10 +94,13 @@ void TForm1::OpenParameterFile(const QString& FileName) {
     SetBoxText(Edit9, text(p.sizeConstant));
     ReferenceWidth = p.referenceWidth;
     ReferenceHeight = p.referenceHeight;
-    SetStatus(fileMessage(Label8, FileName, Label11));
-
-    if (Pocitat1->isChecked())
+    // The open message outlasts the render it starts, as a zoom's does.
+    const QString opened = fileMessage(Label8, FileName, Label11);
+    SetStatus(opened);
+    if (Pocitat1->isChecked()) {
         SpeedButton4Click();
+        SetStatus(opened);
+    }
 }
 
 FractalParams TForm1::ViewParams() const {

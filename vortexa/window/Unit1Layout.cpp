@@ -75,6 +75,9 @@ void TForm1::FormResize() {
     ReferenceWidth = w;
     ReferenceHeight = h;
 
+    // A deep render of the old size is never shown: it starts again at the
+    // new one, or ends.
+    StopDeepRender();
     if (StartupOk)
         SpeedButton4Click();
 }

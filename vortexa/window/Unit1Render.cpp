@@ -73,9 +73,17 @@ void TForm1::ShowProgress(int percent) {
     Gauge1->repaint();
 }
 
-void TForm1::FinishRender() {
-    Image1->picture() = RenderBitmap;
+// A frame being dragged goes on over the new picture: its inverted lines
+// are drawn again, so that the next move takes them away cleanly.
+void TForm1::ShowPicture(const core::Bitmap& picture) {
+    Image1->picture() = picture;
+    if (Selecting)
+        DrawSelectionFrame(SelectionStart, SelectionEnd, true);
     Image1->refreshAll();
+}
+
+void TForm1::FinishRender() {
+    ShowPicture(RenderBitmap);
     Image1->repaint();
     SetStatus(Label5->text() + QStringLiteral(" 100%"));
     StatusBar1->repaint();

@@ -41,7 +41,12 @@ bool findNucleus(mpfr_ptr cr, mpfr_ptr ci, std::uint32_t period, long bits,
         mpfr_set_zero(zi, 1);
         mpfr_set_zero(dr, 1);
         mpfr_set_zero(di, 1);
-        for (std::uint32_t k = 0; k < period; ++k) {
+        // A long period makes one Newton step last seconds: the flag is
+        // heard within it.
+        bool stopped = false;
+        for (std::uint32_t k = 0; k < period && !stopped; ++k) {
+            if (cancel && k % 1024 == 1023 && cancel->load(std::memory_order_relaxed))
+                stopped = true;
             // d := 2 z d + 1, z := z^2 + c
             mpfr_mul(t1, zr, dr, MPFR_RNDN);
             mpfr_mul(t2, zi, di, MPFR_RNDN);
@@ -60,6 +65,8 @@ bool findNucleus(mpfr_ptr cr, mpfr_ptr ci, std::uint32_t period, long bits,
             mpfr_mul_2ui(zi, t3, 1, MPFR_RNDN);
             mpfr_add(zi, zi, ci, MPFR_RNDN);
         }
+        if (stopped)
+            break;
         // c -= z / d
         mpfr_sqr(den, dr, MPFR_RNDN);
         mpfr_sqr(t1, di, MPFR_RNDN);
@@ -149,7 +156,10 @@ std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::str
     if (period == 0)
         return centre;
     MpfrNumber cr(bits, re), ci(bits, im), dr(bits, re), di(bits, im);
-    if (!findNucleus(cr.get(), ci.get(), period, bits, cancel))
+    const bool found = findNucleus(cr.get(), ci.get(), period, bits, cancel);
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        throw DeepCancelled("cancelled");
+    if (!found)
         return centre;
     mpfr_sub(dr.get(), cr.get(), dr.get(), MPFR_RNDN);
     mpfr_sub(di.get(), ci.get(), di.get(), MPFR_RNDN);
