@@ -65,6 +65,9 @@ struct DeepRun {
     // Called after each finished row with the number of rows finished so
     // far, from the worker that finished it, one call at a time.
     std::function<void(int rowsDone)> rowDone;
+    // At most this many pixels at a time in vector lanes (8 or 4, as far as
+    // the processor has them; 0 or 1: one at a time). The counts are the same.
+    int lanes = 8;
 };
 
 // Writes the escape count of every pixel of `rect` (inside the picture) to
