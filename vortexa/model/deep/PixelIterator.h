@@ -12,7 +12,8 @@
 
 namespace vortexa::deep {
 
-// One pixel at a time; see DeepRender.h for the method.
+// One pixel, or a row's pixels in vector lanes; see DeepRender.h for the
+// method.
 struct PixelIterator {
     const DeepOrbit* start;
     const DeepOrbit* rebase;
