@@ -395,8 +395,9 @@ TEST(DeepRender, VectorLanesGiveTheOnePixelCounts) {
             DeepStats stats;
             counts.emplace_back(std::size_t(w * h));
             ASSERT_TRUE(paintDeepCounts(scene, {0, 0, w, h}, counts.back().data(), w, run, &stats));
-            if (tag == "1e14")
+            if (tag == "1e14") {
                 EXPECT_GT(stats.skipped, stats.iterations / 10);
+            }
         }
         EXPECT_EQ(counts[1], counts[0]) << picture(counts[0], w);
         EXPECT_EQ(counts[2], counts[0]) << picture(counts[0], w);
