@@ -71,7 +71,8 @@ struct DeepRun {
     // far, from the worker that finished it, one call at a time.
     std::function<void(int rowsDone)> rowDone;
     // At most this many pixels at a time in vector lanes (8 or 4, as far as
-    // the processor has them; 0 or 1: one at a time). The counts are the same.
+    // the processor has them; below 4: one at a time). The counts are the
+    // same.
     int lanes = 8;
 };
 

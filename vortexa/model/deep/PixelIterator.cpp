@@ -580,9 +580,9 @@ std::uint32_t PixelIterator::pixel(int px, int py) {
 
 bool PixelIterator::row(int py, int x0, int n, std::uint32_t* out,
                         const std::atomic<bool>* cancel) {
-    if (lanes == 8)
+    if (lanes >= 8)
         return laneRow<8>(*this, py, x0, n, out, cancel, stepsAvx512);
-    if (lanes == 4)
+    if (lanes >= 4)
         return laneRow<4>(*this, py, x0, n, out, cancel, stepsAvx2);
     for (int i = 0; i < n; ++i) {
         if (cancel && cancel->load(std::memory_order_relaxed))
