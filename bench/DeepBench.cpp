@@ -4,12 +4,13 @@
 // renderer. Never run by the tests.
 //
 // Usage: deep_bench [--runs N] [--size N] [--threads N] [--only NAME]
-//                   [--crop SIDE] [--no-mpfr] [--locations DIR]
+//                   [--crop SIDE] [--no-mpfr] [--locations DIR] [--lanes N]
 // The views are read from DIR/NAME.vtxd (default: bench/deep-locations, a
 // copy of the shared benchmark files). --runs 0 leaves out the whole
 // pictures; --crop sets the side of the plain renderer's centred crop
 // (default 16, 2 for limits above 100,000: the plain renderer takes seconds
-// per pixel there).
+// per pixel there). --lanes N caps the pixels painted at a time in
+// vector lanes (8, 4 or 0; the same counts), for comparison.
 #include "DeepRender.h"
 #include "DeepViewFile.h"
 #include "MpfrRender.h"
@@ -62,7 +63,7 @@ bool readCount(const char* text, int& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3, size = 1024, threads = 2, cropSide = 0;
+    int runs = 3, size = 1024, threads = 2, cropSide = 0, lanes = 8;
     bool mpfr = true;
     std::string only, dir = DEEP_LOCATIONS;
     for (int i = 1; i < argc; ++i) {
@@ -82,9 +83,12 @@ int main(int argc, char** argv) {
             dir = argv[++i];
         else if (a == "--no-mpfr")
             mpfr = false;
+        else if (a == "--lanes" && value && readCount(argv[i + 1], lanes))
+            ++i;
         else {
             std::fprintf(stderr, "usage: deep_bench [--runs N] [--size N] [--threads N] "
-                                 "[--only NAME] [--crop SIDE] [--no-mpfr] [--locations DIR]\n");
+                                 "[--only NAME] [--crop SIDE] [--no-mpfr] [--locations DIR] "
+                                 "[--lanes N]\n");
             return 2;
         }
     }
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
                 "B/step", "it/pixel", "skipped", "wall [s]", "CPU [s]", "published", "faster");
     DeepRun run;
     run.threads = threads;
+    run.lanes = lanes;
     std::vector<std::uint32_t> counts(std::size_t(size) * std::size_t(size));
     try {
         for (const Location& l : Locations) {

@@ -371,3 +371,36 @@ TEST(DeepRender, CancelStopsThePaintAndRowsAreReported) {
     EXPECT_FALSE(paintDeepCounts(scene, {0, 0, 32, 24}, out.data(), 32, run));
     EXPECT_THROW(DeepScene(view, 32, 24, 0, &cancel), DeepCancelled);
 }
+
+// Eight lanes, four lanes and one pixel at a time give the same counts: on
+// every crop view (rebases, steps kept aside, wide exponents, Julia sets,
+// the chaotic one) at 64 pixels wide and on the first benchmark location,
+// where the tables skip about a fifth of the steps.
+TEST(DeepRender, VectorLanesGiveTheOnePixelCounts) {
+    std::vector<std::pair<std::string, DeepView>> views;
+    for (const CropCase& c : cropCases())
+        if (!c.long_)
+            views.emplace_back(c.tag, c.view);
+    std::ifstream file(std::string(DEEP_LOCATIONS) + "/1e14.vtxd", std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    views.emplace_back("1e14", readDeepViewFile(bytes.str()));
+    for (const auto& [tag, view] : views) {
+        SCOPED_TRACE(tag);
+        const int w = 64, h = tag == "1e14" ? 64 : 40;
+        const DeepScene scene(view, w, h);
+        std::vector<std::vector<std::uint32_t>> counts;
+        for (const int lanes : {0, 4, 8}) {
+            DeepRun run = threadsRun(2);
+            run.lanes = lanes;
+            DeepStats stats;
+            counts.emplace_back(std::size_t(w * h));
+            ASSERT_TRUE(paintDeepCounts(scene, {0, 0, w, h}, counts.back().data(), w, run, &stats));
+            if (tag == "1e14") {
+                EXPECT_GT(stats.skipped, stats.iterations / 10);
+            }
+        }
+        EXPECT_EQ(counts[1], counts[0]) << picture(counts[0], w);
+        EXPECT_EQ(counts[2], counts[0]) << picture(counts[0], w);
+    }
+}

@@ -39,21 +39,17 @@ bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* coun
     };
     auto work = [&] {
         PixelIterator painter = prototype;
+        painter.lanes = std::min(painter.lanes, run.lanes);
         try {
             for (;;) {
                 const int row = nextRow.fetch_add(1);
                 if (row >= rect.height || stopped.load(std::memory_order_relaxed))
                     break;
                 std::uint32_t* out = counts + std::ptrdiff_t(row) * stride;
-                for (int col = 0; col < rect.width; ++col) {
-                    if (run.cancel && run.cancel->load(std::memory_order_relaxed)) {
-                        stopped = true;
-                        break;
-                    }
-                    out[col] = painter.pixel(rect.x + col, rect.y + row);
-                }
-                if (stopped)
+                if (!painter.row(rect.y + row, rect.x, rect.width, out, run.cancel)) {
+                    stopped = true;
                     break;
+                }
                 if (run.rowDone) {
                     const std::lock_guard lock(reportLock);
                     if (!error)

@@ -29,6 +29,11 @@
 //     the dropped dz^2 under 2^-32 of the linear term and every skipped z
 //     inside |z| < 2, so a skip never passes an escape. The radius holds for
 //     every |dc| up to the picture's half diagonal.
+//   - Lanes: a row's pixels go eight (AVX-512) or four (AVX2) at a time
+//     through the plain double step, each lane on its own place of its own
+//     orbit; whatever else a pixel needs (a table step, a rebase, a
+//     kept-aside step, a tiny dz, its escape) it takes one pixel at a time.
+//     The operations and their order are the same, so are the counts.
 //   - The count is the index k of the first z_k with |z_k|^2 > 4 (z_k as
 //     Z_m + dz in doubles; where |Z_m|^2 lies within 2^-30 of 4, from the
 //     orbit's exact excess and dz's terms each with its own exponent), or
@@ -65,6 +70,10 @@ struct DeepRun {
     // Called after each finished row with the number of rows finished so
     // far, from the worker that finished it, one call at a time.
     std::function<void(int rowsDone)> rowDone;
+    // At most this many pixels at a time in vector lanes (8 or 4, as far as
+    // the processor has them; below 4: one at a time). The counts are the
+    // same.
+    int lanes = 8;
 };
 
 // Writes the escape count of every pixel of `rect` (inside the picture) to

@@ -3,8 +3,12 @@
 #include "BilinearTables.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <climits>
 #include <cmath>
+
+#include <immintrin.h>
 
 namespace vortexa::deep {
 
@@ -33,10 +37,10 @@ inline void perturbedStep(double zr, double zi, double& x, double& y, double sca
 // (x, y) or scaled (x, y) 2^e. The loops below copy the hottest fields into
 // locals.
 struct PixelState {
-    const DeepOrbit* o;
-    const DeepOrbit* rebase;
+    const DeepOrbit* o = nullptr;
+    const DeepOrbit* rebase = nullptr;
     WideComplex dc;
-    bool hasDc;
+    bool hasDc = false;
     std::uint32_t m = 0, k = 0;
     std::size_t tinyPos = 0;
     std::uint32_t nextTiny = UINT32_MAX;
@@ -45,6 +49,7 @@ struct PixelState {
     long e = 0;
     double s = 1, t = 0; // 2^e and 2^(dc.e - e) when scaled
 
+    PixelState() = default;
     PixelState(const DeepOrbit* start, const DeepOrbit* rebaseTo, WideComplex c, bool withDc)
         : o(start), rebase(rebaseTo), dc(c), hasDc(withDc) {
         nextTiny = o->tinyAt.empty() ? UINT32_MAX : o->tinyAt[0];
@@ -166,14 +171,19 @@ struct PixelState {
     }
 };
 
-} // namespace
-
-std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc) {
-    PixelState p(start, rebase, dc, hasDc);
-    const double dcr = hasDc ? scaled(dc.re, dc.e) : 0;
-    const double dci = hasDc ? scaled(dc.im, dc.e) : 0;
-    p.setDz(hasDc ? WideComplex{} : dz0);
+// Runs p until its count is known (true, the count in `result`) or, with
+// `once`, until p is plain again after its first single step: the lanes
+// hand over a pixel at the top of the plain loop and take it back there,
+// and a run of table steps stays here.
+bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result) {
+    const std::uint32_t counted = it.counted;
+    const double dcr = p.hasDc ? scaled(p.dc.re, p.dc.e) : 0;
+    const double dci = p.hasDc ? scaled(p.dc.im, p.dc.e) : 0;
+    const WideComplex& dc = p.dc;
+    bool stepped = false;
     for (;;) {
+        if (once && stepped && p.plain)
+            return false;
         const DeepOrbit* o = p.o;
         const double* z = o->z.data();
         if (p.plain) {
@@ -191,12 +201,14 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                 const double zn = zr * zr + zi * zi;
                 if (zn > 4 - NearRadius &&
                     (zn > 4 + NearRadius ? true : o->escapedNear(lm, lx, ly, 0))) {
-                    iterations += lk;
-                    return lk;
+                    it.iterations += lk;
+                    result = lk;
+                    return true;
                 }
                 if (lk >= counted) {
-                    iterations += lk;
-                    return DeepBlack;
+                    it.iterations += lk;
+                    result = DeepBlack;
+                    return true;
                 }
                 const double dn = lx * lx + ly * ly;
                 if (zn < dn || lm == stop) {
@@ -216,7 +228,7 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                         const int i = p.findStep(sizeLog, counted);
                         if (i >= 0) {
                             p.x = lx, p.y = ly;
-                            skipped += p.applyStep(i);
+                            it.skipped += p.applyStep(i);
                             if (!p.plain)
                                 break;
                             lx = p.x, ly = p.y, lm = p.m, lk = p.k;
@@ -227,12 +239,17 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                 perturbedStep(zr0, zi0, lx, ly, 1, dcr, dci);
                 ++lm;
                 ++lk;
+                stepped = true;
                 if (std::fabs(lx) < ScaledBelow && std::fabs(ly) < ScaledBelow) {
                     p.m = lm, p.k = lk;
                     p.setDz(wideComplex(lx, ly, 0));
                     if (!p.plain)
                         break;
                     lx = p.x, ly = p.y;
+                }
+                if (once) {
+                    p.x = lx, p.y = ly, p.m = lm, p.k = lk;
+                    break;
                 }
             }
         } else {
@@ -243,12 +260,14 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                 const double zn = zr0 * zr0 + zi0 * zi0;
                 if (zn > 4 - NearRadius &&
                     (zn > 4 + NearRadius ? true : o->escapedNear(p.m, p.x, p.y, p.e))) {
-                    iterations += p.k;
-                    return p.k;
+                    it.iterations += p.k;
+                    result = p.k;
+                    return true;
                 }
                 if (p.k >= counted) {
-                    iterations += p.k;
-                    return DeepBlack;
+                    it.iterations += p.k;
+                    result = DeepBlack;
+                    return true;
                 }
                 if (p.m == o->last || p.m == p.nextTiny) {
                     if (p.m == o->last)
@@ -262,7 +281,7 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                     const int i =
                         p.findStep(n == 0 ? LONG_MIN : binaryExponent(n) + 2 * p.e, counted);
                     if (i >= 0) {
-                        skipped += p.applyStep(i);
+                        it.skipped += p.applyStep(i);
                         if (p.plain)
                             break;
                         continue;
@@ -271,6 +290,7 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
                 perturbedStep(zr0, zi0, p.x, p.y, p.s, p.t * dc.re, p.t * dc.im);
                 ++p.m;
                 ++p.k;
+                stepped = true;
                 const double a = std::max(std::fabs(p.x), std::fabs(p.y));
                 if ((a > RescaleHigh || a < RescaleLow) && a != 0) {
                     p.setDz(wideComplex(p.x, p.y, p.e));
@@ -280,6 +300,296 @@ std::uint32_t PixelIterator::iterate(WideComplex dz0, WideComplex dc, bool hasDc
             }
         }
     }
+}
+
+PixelState startAt(const PixelIterator& it, int px, int py) {
+    // Offsets w (2 px - W) / (2 W) and w (H - 2 py) / (2 W): one rounding
+    // each, the same whatever band or crop asks.
+    const double twoW = 2.0 * it.pictureWidth;
+    const double fx = double(2L * px - it.pictureWidth) / twoW;
+    const double fy = double(long(it.pictureHeight) - 2L * py) / twoW;
+    const WideComplex offset =
+        add(wideComplex(it.width.m * fx, it.width.m * fy, it.width.e), it.minusShift);
+    PixelState p(it.start, it.rebase, it.julia ? WideComplex{} : offset, !it.julia);
+    p.setDz(it.julia ? offset : WideComplex{});
+    return p;
+}
+
+// The lanes' state between their runs: each lane's pixel at the top of a
+// plain step, on its orbit's doubles `z` with `stop` its first step that is
+// not plain (the orbit's end or a kept-aside step).
+template <int W> struct Lanes {
+    alignas(64) double x[W], y[W], cr[W], ci[W];
+    alignas(64) std::int64_t m[W], k[W], z[W], stop[W], radii[W];
+};
+
+// Each lane takes the plain step with the operations of advance in the same
+// order; all take each step together until one of them needs anything else
+// (an escape or a test near the circle, the limit, a rebase, a kept-aside
+// step, a possible table step, a dz below 2^-510), and then all stand at the
+// top of that step. Returns the lanes that need advance.
+[[gnu::target("avx2")]] unsigned stepsAvx2(Lanes<4>& l, std::uint32_t counted) {
+    const __m256d escapeFrom = _mm256_set1_pd(4 - NearRadius);
+    const __m256d tiny = _mm256_set1_pd(ScaledBelow);
+    const __m256d smallest = _mm256_set1_pd(0x1p-1022);
+    const __m256d absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m256i one = _mm256_set1_epi64x(1);
+    const __m256i minMask = _mm256_set1_epi64x(MinMask);
+    const __m256i limit = _mm256_set1_epi64x(std::int64_t(counted));
+    const __m256i bias = _mm256_set1_epi64x(1023);
+    __m256d x = _mm256_load_pd(l.x), y = _mm256_load_pd(l.y);
+    const __m256d cr = _mm256_load_pd(l.cr), ci = _mm256_load_pd(l.ci);
+    __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.m));
+    __m256i k = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.k));
+    const __m256i stop = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.stop));
+    const __m256i radii = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.radii));
+    const double* zp[4];
+    for (int i = 0; i < 4; ++i)
+        zp[i] = reinterpret_cast<const double*>(l.z[i]) + 2 * l.m[i];
+    unsigned leave;
+    for (;;) {
+        const __m256d z02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(zp[0])),
+                                                 _mm_loadu_pd(zp[2]), 1);
+        const __m256d z13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(zp[1])),
+                                                 _mm_loadu_pd(zp[3]), 1);
+        const __m256d zr0 = _mm256_unpacklo_pd(z02, z13);
+        const __m256d zi0 = _mm256_unpackhi_pd(z02, z13);
+        const __m256d zr = _mm256_add_pd(zr0, x), zi = _mm256_add_pd(zi0, y);
+        const __m256d zn = _mm256_add_pd(_mm256_mul_pd(zr, zr), _mm256_mul_pd(zi, zi));
+        const __m256d dn = _mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(y, y));
+        // Every test leaves on NaN, so advance decides.
+        __m256d leaving = _mm256_or_pd(_mm256_cmp_pd(zn, escapeFrom, _CMP_NLE_UQ),
+                                       _mm256_cmp_pd(zn, dn, _CMP_NGE_UQ));
+        __m256i outInt = _mm256_or_si256(_mm256_cmpeq_epi64(m, stop),
+                                         _mm256_cmpgt_epi64(_mm256_add_epi64(k, one), limit));
+        const __m256i atTable = _mm256_cmpeq_epi64(_mm256_and_si256(m, minMask), one);
+        if (!_mm256_testz_si256(atTable, atTable)) {
+            // binaryExponent(dn) for a normal dn; below, advance decides.
+            const __m128i radius = _mm256_mask_i64gather_epi32(
+                _mm_set1_epi32(INT_MIN), reinterpret_cast<const int*>(0),
+                _mm256_add_epi64(radii, _mm256_slli_epi64(_mm256_srli_epi64(m, MinLevel), 2)),
+                _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+                    atTable, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7))),
+                1);
+            const __m256i exponent =
+                _mm256_sub_epi64(_mm256_srli_epi64(_mm256_castpd_si256(dn), 52), bias);
+            const __m256i tableMay =
+                _mm256_or_si256(_mm256_cmpgt_epi64(_mm256_cvtepi32_epi64(radius), exponent),
+                                _mm256_castpd_si256(_mm256_cmp_pd(dn, smallest, _CMP_NGE_UQ)));
+            outInt = _mm256_or_si256(outInt, _mm256_and_si256(atTable, tableMay));
+        }
+        const __m256d ar = _mm256_add_pd(_mm256_add_pd(zr0, zr0), x);
+        const __m256d ai = _mm256_add_pd(_mm256_add_pd(zi0, zi0), y);
+        const __m256d nx =
+            _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(ar, x), _mm256_mul_pd(ai, y)), cr);
+        const __m256d ny =
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(ar, y), _mm256_mul_pd(ai, x)), ci);
+        leaving = _mm256_or_pd(leaving, _mm256_castsi256_pd(outInt));
+        leaving = _mm256_or_pd(
+            leaving, _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(nx, absMask), tiny, _CMP_LT_OQ),
+                                   _mm256_cmp_pd(_mm256_and_pd(ny, absMask), tiny, _CMP_LT_OQ)));
+        leave = unsigned(_mm256_movemask_pd(leaving));
+        if (leave != 0)
+            break;
+        x = nx;
+        y = ny;
+        m = _mm256_add_epi64(m, one);
+        k = _mm256_add_epi64(k, one);
+        for (auto& p : zp)
+            p += 2;
+    }
+    _mm256_store_pd(l.x, x);
+    _mm256_store_pd(l.y, y);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(l.m), m);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(l.k), k);
+    return leave;
+}
+
+// GCC 12's AVX-512 intrinsics read an undefined vector on purpose, which
+// its warnings take for an uninitialized one under a target attribute.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Z of two lanes, re and im of each.
+[[gnu::target("avx512f")]] inline __m256d pair(const double* a, const double* b) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(a)), _mm_loadu_pd(b), 1);
+}
+
+// The same with eight lanes.
+[[gnu::target("avx512f")]] unsigned stepsAvx512(Lanes<8>& l, std::uint32_t counted) {
+    const __m512d escapeFrom = _mm512_set1_pd(4 - NearRadius);
+    const __m512d tiny = _mm512_set1_pd(ScaledBelow);
+    const __m512d smallest = _mm512_set1_pd(0x1p-1022);
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512i minMask = _mm512_set1_epi64(MinMask);
+    const __m512i limit = _mm512_set1_epi64(std::int64_t(counted));
+    const __m512i bias = _mm512_set1_epi64(1023);
+    __m512d x = _mm512_load_pd(l.x), y = _mm512_load_pd(l.y);
+    const __m512d cr = _mm512_load_pd(l.cr), ci = _mm512_load_pd(l.ci);
+    __m512i m = _mm512_load_si512(l.m);
+    __m512i k = _mm512_load_si512(l.k);
+    const __m512i stop = _mm512_load_si512(l.stop);
+    const __m512i radii = _mm512_load_si512(l.radii);
+    const double* zp[8];
+    for (int i = 0; i < 8; ++i)
+        zp[i] = reinterpret_cast<const double*>(l.z[i]) + 2 * l.m[i];
+    __mmask8 leave;
+    for (;;) {
+        const __m512d zEven =
+            _mm512_insertf64x4(_mm512_castpd256_pd512(pair(zp[0], zp[2])), pair(zp[4], zp[6]), 1);
+        const __m512d zOdd =
+            _mm512_insertf64x4(_mm512_castpd256_pd512(pair(zp[1], zp[3])), pair(zp[5], zp[7]), 1);
+        const __m512d zr0 = _mm512_unpacklo_pd(zEven, zOdd);
+        const __m512d zi0 = _mm512_unpackhi_pd(zEven, zOdd);
+        const __m512d zr = _mm512_add_pd(zr0, x), zi = _mm512_add_pd(zi0, y);
+        const __m512d zn = _mm512_add_pd(_mm512_mul_pd(zr, zr), _mm512_mul_pd(zi, zi));
+        const __m512d dn = _mm512_add_pd(_mm512_mul_pd(x, x), _mm512_mul_pd(y, y));
+        leave = _mm512_cmp_pd_mask(zn, escapeFrom, _CMP_NLE_UQ) |
+                _mm512_cmp_pd_mask(zn, dn, _CMP_NGE_UQ) | _mm512_cmpeq_epi64_mask(m, stop) |
+                _mm512_cmpgt_epi64_mask(_mm512_add_epi64(k, one), limit);
+        const __mmask8 atTable = _mm512_cmpeq_epi64_mask(_mm512_and_si512(m, minMask), one);
+        if (atTable != 0) {
+            const __m256i radius = _mm512_mask_i64gather_epi32(
+                _mm256_set1_epi32(INT_MIN), atTable,
+                _mm512_add_epi64(radii, _mm512_slli_epi64(_mm512_srli_epi64(m, MinLevel), 2)),
+                nullptr, 1);
+            const __m512i exponent =
+                _mm512_sub_epi64(_mm512_srli_epi64(_mm512_castpd_si512(dn), 52), bias);
+            leave |= atTable & (_mm512_cmpgt_epi64_mask(_mm512_cvtepi32_epi64(radius), exponent) |
+                                _mm512_cmp_pd_mask(dn, smallest, _CMP_NGE_UQ));
+        }
+        const __m512d ar = _mm512_add_pd(_mm512_add_pd(zr0, zr0), x);
+        const __m512d ai = _mm512_add_pd(_mm512_add_pd(zi0, zi0), y);
+        const __m512d nx =
+            _mm512_add_pd(_mm512_sub_pd(_mm512_mul_pd(ar, x), _mm512_mul_pd(ai, y)), cr);
+        const __m512d ny =
+            _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(ar, y), _mm512_mul_pd(ai, x)), ci);
+        leave |= _mm512_cmp_pd_mask(_mm512_abs_pd(nx), tiny, _CMP_LT_OQ) &
+                 _mm512_cmp_pd_mask(_mm512_abs_pd(ny), tiny, _CMP_LT_OQ);
+        if (leave != 0)
+            break;
+        x = nx;
+        y = ny;
+        m = _mm512_add_epi64(m, one);
+        k = _mm512_add_epi64(k, one);
+        for (auto& p : zp)
+            p += 2;
+    }
+    _mm512_store_pd(l.x, x);
+    _mm512_store_pd(l.y, y);
+    _mm512_store_si512(l.m, m);
+    _mm512_store_si512(l.k, k);
+    return leave;
+}
+
+#pragma GCC diagnostic pop
+
+// W pixels at a time in the lanes of one register, each on its own place of
+// its own orbit; a pixel that needs more than the plain step takes one pass
+// of advance and comes back, or a new pixel takes its lane.
+template <int W>
+bool laneRow(PixelIterator& it, int py, int x0, int n, std::uint32_t* out,
+             const std::atomic<bool>* cancel, unsigned (*steps)(Lanes<W>&, std::uint32_t)) {
+    PixelState slot[W];
+    int column[W];
+    Lanes<W> l;
+    int next = 0, active = 0;
+
+    // Puts pixels into lane i until one is plain (false when none is left
+    // or the paint was cancelled).
+    auto fill = [&](int i) {
+        for (;;) {
+            if (next >= n || (cancel && cancel->load(std::memory_order_relaxed)))
+                return false;
+            column[i] = next;
+            slot[i] = startAt(it, x0 + next, py);
+            ++next;
+            std::uint32_t result;
+            if (slot[i].plain || !advance(it, slot[i], true, result)) {
+                l.cr[i] = slot[i].hasDc ? scaled(slot[i].dc.re, slot[i].dc.e) : 0;
+                l.ci[i] = slot[i].hasDc ? scaled(slot[i].dc.im, slot[i].dc.e) : 0;
+                return true;
+            }
+            out[column[i]] = result;
+        }
+    };
+    auto load = [&](int i) {
+        const PixelState& p = slot[i];
+        l.x[i] = p.x, l.y[i] = p.y;
+        l.m[i] = p.m, l.k[i] = p.k;
+        l.z[i] = std::int64_t(reinterpret_cast<std::uintptr_t>(p.o->z.data()));
+        l.stop[i] = std::min(p.o->last, p.nextTiny);
+        l.radii[i] = std::int64_t(reinterpret_cast<std::uintptr_t>(p.o->firstRadius.data()));
+    };
+    // The last pixels finish outside the lanes.
+    auto finish = [&](int except) {
+        for (int j = 0; j < active; ++j)
+            if (j != except) {
+                PixelState& q = slot[j];
+                q.x = l.x[j], q.y = l.y[j];
+                q.m = std::uint32_t(l.m[j]), q.k = std::uint32_t(l.k[j]);
+                std::uint32_t result;
+                advance(it, q, false, result);
+                out[column[j]] = result;
+            }
+        return !(cancel && cancel->load(std::memory_order_relaxed));
+    };
+    for (; active < W && fill(active); ++active)
+        load(active);
+    if (active < W)
+        return finish(-1);
+    for (;;) {
+        for (unsigned b = steps(l, it.counted); b != 0; b &= b - 1) {
+            const int i = std::countr_zero(b);
+            PixelState& p = slot[i];
+            p.x = l.x[i], p.y = l.y[i];
+            p.m = std::uint32_t(l.m[i]), p.k = std::uint32_t(l.k[i]);
+            std::uint32_t result;
+            if (advance(it, p, true, result)) {
+                out[column[i]] = result;
+                if (!fill(i))
+                    return finish(i);
+            }
+            load(i);
+        }
+    }
+}
+
+} // namespace
+
+PixelIterator PixelIterator::forScene(const DeepScene& scene) {
+    return {scene.main_.get(),
+            scene.rebase_.get(),
+            lastCountedIndex(scene.view().limit),
+            scene.view().set == SetKind::Julia,
+            wideFromText(normalizedNumber(scene.view().width, "width")),
+            scene.pictureWidth(),
+            scene.pictureHeight(),
+            {-scene.main_->shift.re, -scene.main_->shift.im, scene.main_->shift.e},
+            __builtin_cpu_supports("avx512f") ? 8
+            : __builtin_cpu_supports("avx2")  ? 4
+                                              : 0};
+}
+
+std::uint32_t PixelIterator::pixel(int px, int py) {
+    PixelState p = startAt(*this, px, py);
+    std::uint32_t result = 0;
+    advance(*this, p, false, result);
+    return result;
+}
+
+bool PixelIterator::row(int py, int x0, int n, std::uint32_t* out,
+                        const std::atomic<bool>* cancel) {
+    if (lanes >= 8)
+        return laneRow<8>(*this, py, x0, n, out, cancel, stepsAvx512);
+    if (lanes >= 4)
+        return laneRow<4>(*this, py, x0, n, out, cancel, stepsAvx2);
+    for (int i = 0; i < n; ++i) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
+        out[i] = pixel(x0 + i, py);
+    }
+    return true;
 }
 
 } // namespace vortexa::deep

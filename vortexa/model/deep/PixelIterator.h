@@ -7,11 +7,13 @@
 #include "ReferenceOrbit.h"
 #include "WideNumber.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vortexa::deep {
 
-// One pixel at a time; see DeepRender.h for the method.
+// One pixel, or a row's pixels in vector lanes; see DeepRender.h for the
+// method.
 struct PixelIterator {
     const DeepOrbit* start;
     const DeepOrbit* rebase;
@@ -20,31 +22,16 @@ struct PixelIterator {
     Wide width;
     int pictureWidth, pictureHeight;
     WideComplex minusShift;
+    // Pixels at a time in vector lanes: 8 (AVX-512), 4 (AVX2) or 0 (one
+    // at a time); the counts are the same.
+    int lanes = 0;
     std::uint64_t iterations = 0, skipped = 0;
 
-    static PixelIterator forScene(const DeepScene& scene) {
-        return {scene.main_.get(),
-                scene.rebase_.get(),
-                lastCountedIndex(scene.view().limit),
-                scene.view().set == SetKind::Julia,
-                wideFromText(normalizedNumber(scene.view().width, "width")),
-                scene.pictureWidth(),
-                scene.pictureHeight(),
-                {-scene.main_->shift.re, -scene.main_->shift.im, scene.main_->shift.e}};
-    }
-
-    std::uint32_t pixel(int px, int py) {
-        // Offsets w (2 px - W) / (2 W) and w (H - 2 py) / (2 W): one rounding
-        // each, the same whatever band or crop asks.
-        const double twoW = 2.0 * pictureWidth;
-        const double fx = double(2L * px - pictureWidth) / twoW;
-        const double fy = double(long(pictureHeight) - 2L * py) / twoW;
-        const WideComplex offset =
-            add(wideComplex(width.m * fx, width.m * fy, width.e), minusShift);
-        return julia ? iterate(offset, WideComplex{}, false) : iterate(WideComplex{}, offset, true);
-    }
-
-    std::uint32_t iterate(WideComplex dz0, WideComplex dc, bool hasDc);
+    static PixelIterator forScene(const DeepScene& scene);
+    std::uint32_t pixel(int px, int py);
+    // Pixels x0 .. x0 + n - 1 of row py into out[0 .. n - 1]; false when
+    // `cancel` was set (checked before each pixel starts).
+    bool row(int py, int x0, int n, std::uint32_t* out, const std::atomic<bool>* cancel);
 };
 
 } // namespace vortexa::deep
