@@ -380,8 +380,8 @@ TEST_F(DeepWindow, AJuliaDeepViewOpensAndSavesUnderTheCzechLocale) {
     form->OpenParameterFile(path("julia.vtx"));
     EXPECT_TRUE(form->RadioButton2->isChecked());
     EXPECT_EQ(editTexts({form->Edit5, form->Edit6}), (std::vector<std::string>{"-0,8", "0,156"}));
-    EXPECT_EQ(form->JuliaRe, -0.8);
-    EXPECT_EQ(form->JuliaIm, 0.156);
+    EXPECT_EQ(form->View.juliaRe(), -0.8);
+    EXPECT_EQ(form->View.juliaIm(), 0.156);
 }
 
 // Opened and drawn, the file's message stays on the status line, as a

@@ -3,8 +3,8 @@
 // the explorer lives here. The window's fields and the texts of its edit boxes
 // are the document; the edit boxes are the authoritative copy of the view, and
 // the Compute command reads them back before every render. Past the deep
-// engine's take-over width the exact view (ExactView) is, and the boxes show
-// it rounded.
+// engine's take-over width the exact view is, and the boxes show it rounded;
+// both live in one value, View (ExplorerView.h).
 //
 // Controls keep the names of the window's design (language files, tests and
 // the status hints address them by these names); each one's comment says what
@@ -23,7 +23,8 @@
 //   Unit1Files.cpp       parameter files and bitmap export
 //   Unit1Palette.cpp     the palette and the setting that keeps it
 //   Unit1Export.cpp      the picture exported at any size in the background
-//   Unit1Deep.cpp        deep views: the exact view, its render, limit and files
+//   Unit1DeepRender.cpp  deep views: which view is drawn, its render and limit
+//   Unit1DeepFiles.cpp   deep views: their files, PNG views and export
 //   Unit1View.cpp        About, link label, bar toggles
 //   Unit1Recent.cpp      the files opened last, and files dropped on the window
 //   Unit1Clipboard.cpp   the picture and its view copied to the clipboard
@@ -33,6 +34,7 @@
 #include "DeepView.h"
 #include "Dialogs.h"
 #include "Drop.h"
+#include "ExplorerView.h"
 #include "IterationEdit.h"
 #include "Palette.h"
 #include "Real48.h"
@@ -52,6 +54,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -234,7 +237,7 @@ public:
     // settings (as the palette: ~/.config/Vortexa/Vortexa.conf).
     ui::RecentFiles Recent{QStringLiteral("Vortexa"), QStringLiteral("Vortexa"),
                            QStringLiteral("recent")};
-    // ---- Deep views (text ID 90 and up; Unit1Deep.cpp) -----------------------
+    // ---- Deep views (text ID 90 and up; Unit1DeepRender.cpp) -----------------------
     QAction* DeepLimit1;     // (90) Settings > View > Deep view iterations...: fixed or automatic
     QLabel* DeepLimitText;   // (91) status after a deep render, before the limit in use
     QLabel* DeepAutoText;    // (92) after that limit when it is the automatic one
@@ -254,14 +257,13 @@ public:
     bool StartupOk = false;                // clear: the window closes unasked when next activated
     std::array<QString, 11> LanguageFiles; // slots 1..10; [0] unused
     core::Real48 AspectRatio;
-    double CentreX = 0, CentreY = 0;
-    double XFrom = 0, YFrom = 0, XTo = 0, YTo = 0;
-    double JuliaRe = 0, JuliaIm = 0;
+    // The view: the design's nine number fields and the exact view beside
+    // them, with which of them is in charge.
+    ExplorerView View;
     int ImageWidth = 0, ImageHeight = 0;
     int MaxIterations = 0;
     core::Bitmap RenderBitmap; // off-screen picture; always ImageWidth x ImageHeight
-    core::Real48 SizeConstant;
-    QString CurrentFileName; // the parameter file Save writes; empty: ask
+    QString CurrentFileName;   // the parameter file Save writes; empty: ask
     // Rubber-band selection.
     bool Selecting = false;
     QPoint SelectionStart;
@@ -287,13 +289,6 @@ public:
     // The export running in the background (a child of the window); null
     // when none runs.
     ExportJob* Export = nullptr;
-    // The view in full precision beside the double fields. While the view is
-    // deep (DeepActive and the boxes still hold what it wrote), it is what
-    // the zoom commands move and the deep engine draws; otherwise the fields
-    // decide and it follows them at the next Compute.
-    deep::DeepView ExactView;
-    bool DeepActive = false;
-    std::array<QString, 6> DeepBoxTexts; // Edit1..Edit6 as the exact view left them
     // The deep iteration limit the user fixed (or a deep file brought); 0:
     // automatic, growing with the depth.
     std::uint32_t FixedDeepLimit = 0;
@@ -451,8 +446,12 @@ public:
     // Moves the exact view when it is the one shown and writes the fields
     // rounded from it; false (nothing done) while the fields decide.
     bool MoveDeepView(const std::function<deep::DeepView(const deep::DeepView&)>& move);
-    // The exact view made the shown one, its rounded fields in the boxes.
-    void ShowExactView(const deep::DeepView& view);
+    // The exact view made the shown one, its rounded fields in the boxes; in
+    // charge of the Julia constant too when `julia`.
+    void ShowExactView(const deep::DeepView& view, bool julia);
+    // A Julia constant box's text as a deep view keeps it; a text only the
+    // run-time reads gives the field's value exactly.
+    static std::string DeepBoxNumber(const QLineEdit* edit, double value, const char* field);
     // The exact view while it is the one shown; none while the fields decide.
     std::optional<deep::DeepView> ShownDeepView() const;
     // The export's render of a deep view: vortexa-render's job for it.

@@ -64,8 +64,8 @@ void TForm1::RecordView() {
         view.boxes[i] = boxes[i]->text().toStdString();
     view.referenceWidth = ReferenceWidth;
     view.referenceHeight = ReferenceHeight;
-    if (DeepActive)
-        view.deepView = deep::writeDeepViewFile(ExactView);
+    if (const std::optional<deep::DeepView> exact = View.exact())
+        view.deepView = deep::writeDeepViewFile(*exact);
     History.record(view);
     EnableHistoryItems();
 }
@@ -101,12 +101,10 @@ void TForm1::ShowView(const ViewRecord& view) {
     ReferenceWidth = view.referenceWidth;
     ReferenceHeight = view.referenceHeight;
     // A deep view comes back exactly, not from its rounded boxes.
-    DeepActive = !view.deepView.empty();
-    if (DeepActive) {
-        ExactView = deep::readDeepViewFile(view.deepView);
-        for (std::size_t i = 0; i < DeepBoxTexts.size(); ++i)
-            DeepBoxTexts[i] = boxes[i]->text();
-    }
+    if (view.deepView.empty())
+        View.dropExact();
+    else
+        View.showExact(deep::readDeepViewFile(view.deepView), true);
     const FlagScope restoring(RestoringView);
     SpeedButton4Click();
 }
