@@ -245,6 +245,8 @@ public:
     QLabel* DeepDigitsText;  // (94) status after a .vtx save of a deep view
     QLabel* DeepFileType;    // (95) the file dialogs' name of *.vtxd
     QLabel* PictureViewType; // (96) the open dialog's name of *.png with a view
+    // ---- Exploring at depth (text ID 200 and up) -----------------------------
+    QLabel* FlatColoursText; // (200) status, once: the original colours are flat above 255
 
     // ---- File dialogs (titles from the language file) ----------------------
     ui::FileDialog SaveDialog1{true};  // save a parameter file (*.vtx)
@@ -293,6 +295,12 @@ public:
     // automatic, growing with the depth.
     std::uint32_t FixedDeepLimit = 0;
     std::uint32_t DeepLimitInUse = 0; // of the last deep render
+    // The automatic limit as the last deep picture judged it (FollowedLimit.h);
+    // 0: none yet, the depth's rule decides.
+    std::uint32_t FollowedDeepLimit = 0;
+    deep::DeepView DeepDrawn; // the view of the deep render under way or last done
+    // The note that the original colours turn flat above 255 was given.
+    bool FlatColoursSaid = false;
     // The deep render runs on its worker, a quarter-size picture first; a
     // new command, Esc or closing cancels it. News from a cancelled one are
     // told apart by their generation.
@@ -503,7 +511,10 @@ private:
     void RenderDeep(const deep::DeepView& view);
     void ShowDeepProgress(int percent);
     void ShowCoarseDeepPicture(const core::Bitmap& small);
-    void FinishDeepRender(const core::Bitmap& picture);
+    void FinishDeepRender(const core::Bitmap& picture, const std::vector<std::uint32_t>& counts);
+    // The note on the original colours for a picture drawn with `limit`,
+    // given once ("  " and the text), else empty.
+    QString FlatColoursNote(std::uint32_t limit);
     void CreateDeep();
     void ShowProgress(int percent);
     // The picture into Image1, under the frame being dragged.

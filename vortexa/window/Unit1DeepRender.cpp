@@ -7,6 +7,7 @@
 #include "DeepNavigation.h"
 #include "DeepPainter.h"
 #include "Dialogs.h"
+#include "FollowedLimit.h"
 #include "Handler.h"
 #include "ImageWidget.h"
 #include "Navigation.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace vortexa {
 
@@ -40,11 +42,21 @@ std::string TForm1::DeepBoxNumber(const QLineEdit* edit, double value, const cha
     }
 }
 
-// The automatic deep limit never falls below the box's value.
+// The automatic deep limit is what the last picture judged, or the depth's
+// rule before any; it never falls below the box's value.
 std::uint32_t TForm1::DeepLimitFor(const deep::DeepView& view) const {
     if (FixedDeepLimit > 0)
         return FixedDeepLimit;
-    return std::max(deep::automaticLimit(view), std::uint32_t(std::max(1, MaxIterations)));
+    const std::uint32_t automatic =
+        FollowedDeepLimit > 0 ? FollowedDeepLimit : deep::automaticLimit(view);
+    return std::max(automatic, std::uint32_t(std::max(1, MaxIterations)));
+}
+
+QString TForm1::FlatColoursNote(std::uint32_t limit) {
+    if (FlatColoursSaid || ChosenPalette != Palette::Classic || limit <= 255)
+        return QString();
+    FlatColoursSaid = true;
+    return QStringLiteral("  ") + FlatColoursText->text();
 }
 
 void TForm1::CreateDeep() {
@@ -76,6 +88,7 @@ void TForm1::CreateDeep() {
     DeepDigitsText = message();
     DeepFileType = message();
     PictureViewType = message();
+    FlatColoursText = message();
 }
 
 std::optional<deep::DeepView> TForm1::DeepViewToDraw() {
@@ -92,6 +105,8 @@ std::optional<deep::DeepView> TForm1::DeepViewToDraw() {
     }
     view.set = set == SetKind::Julia ? deep::DeepSet::Julia : deep::DeepSet::Mandelbrot;
     View.dropExact();
+    // The followed limit holds only while the views stay deep.
+    const std::uint32_t followed = std::exchange(FollowedDeepLimit, 0);
     SpinEdit1->setToolTip(QString());
     try {
         deep::checkDeepView(view);
@@ -100,6 +115,7 @@ std::optional<deep::DeepView> TForm1::DeepViewToDraw() {
     } catch (const deep::DeepViewError&) {
         return std::nullopt; // an empty or flipped rectangle: the fields draw it
     }
+    FollowedDeepLimit = followed;
     view.limit = DeepLimitFor(view);
     View.showExact(view, true);
     return view;
@@ -133,6 +149,7 @@ void TForm1::RenderDeep(const deep::DeepView& view) {
     SetStatus(QString());
     ShowProgress(0);
     DeepLimitInUse = view.limit;
+    DeepDrawn = view;
     DeepBusy = true;
     DeepCommandStatus.clear();
     const int generation = ++DeepGeneration;
@@ -186,13 +203,21 @@ void TForm1::RenderDeep(const deep::DeepView& view) {
                 painter = deep::deepPictureJob(view, picture).painter(std::nullopt, 1);
             }
             post([this, small] { ShowCoarseDeepPicture(*small); });
+            // The counts of a deep picture stay for the limit that follows it.
+            auto counts = std::make_shared<std::vector<std::uint32_t>>();
+            const bool counted = deep::belowTakeOver(view);
+            if (counted)
+                counts->resize(std::size_t(width) * std::size_t(height));
             const PixelSink sink{full->data(), full->width(), 0};
             for (int row = 0; row < height; row += DeepBand) {
                 const int end = std::min(height, row + DeepBand);
                 painter->paintRows(row, end, sink, {});
+                if (counted)
+                    painter->countRows(row, end, counts->data() + std::ptrdiff_t(row) * width,
+                                       width, {});
                 post([this, percent = end * 100 / height] { ShowDeepProgress(percent); });
             }
-            post([this, full] { FinishDeepRender(*full); });
+            post([this, full, counts] { FinishDeepRender(*full, *counts); });
         } catch (const RenderCancelled&) {
         } catch (const deep::DeepCancelled&) {
         } catch (const std::exception& e) {
@@ -251,10 +276,27 @@ void TForm1::ShowCoarseDeepPicture(const core::Bitmap& small) {
     ShowPicture(RenderBitmap);
 }
 
-void TForm1::FinishDeepRender(const core::Bitmap& picture) {
+void TForm1::FinishDeepRender(const core::Bitmap& picture,
+                              const std::vector<std::uint32_t>& counts) {
     DeepBusy = false;
     RenderBitmap = picture;
     FinishRender();
+    if (FixedDeepLimit == 0 && !counts.empty()) {
+        FollowedDeepLimit =
+            deep::followedLimit(counts, DeepLimitInUse, deep::automaticLimit(DeepDrawn));
+        // A picture that asks for more is drawn again at once; the command's
+        // message stays.
+        if (FollowedDeepLimit > DeepLimitInUse && ShownDeepView()) {
+            deep::DeepView deeper = DeepDrawn;
+            deeper.limit = DeepLimitFor(deeper);
+            View.showExact(deeper, false);
+            const QString said = DeepCommandStatus;
+            RenderDeep(deeper);
+            DeepCommandStatus = said;
+            SetStatus(said);
+            return;
+        }
+    }
     // The status line says the limit until the next command's message; the
     // iteration box's hint keeps it.
     QString limit = DeepLimitText->text() + QStringLiteral(" %1").arg(DeepLimitInUse);
@@ -263,7 +305,7 @@ void TForm1::FinishDeepRender(const core::Bitmap& picture) {
     const bool commandSaid =
         !DeepCommandStatus.isEmpty() && !DeepCommandStatus.startsWith(Label5->text());
     SetStatus((commandSaid ? DeepCommandStatus : Label5->text() + QStringLiteral(" 100%")) +
-              QStringLiteral("  ") + limit);
+              QStringLiteral("  ") + limit + FlatColoursNote(DeepLimitInUse));
     SpinEdit1->setToolTip(limit);
 }
 

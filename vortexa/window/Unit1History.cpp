@@ -101,10 +101,15 @@ void TForm1::ShowView(const ViewRecord& view) {
     ReferenceWidth = view.referenceWidth;
     ReferenceHeight = view.referenceHeight;
     // A deep view comes back exactly, not from its rounded boxes.
-    if (view.deepView.empty())
+    if (view.deepView.empty()) {
         View.dropExact();
-    else
-        View.showExact(deep::readDeepViewFile(view.deepView), true);
+    } else {
+        const deep::DeepView exact = deep::readDeepViewFile(view.deepView);
+        View.showExact(exact, true);
+        // An automatic limit comes back as that picture had it.
+        if (FixedDeepLimit == 0)
+            FollowedDeepLimit = exact.limit;
+    }
     const FlagScope restoring(RestoringView);
     SpeedButton4Click();
 }

@@ -33,6 +33,8 @@ void TForm1::SpeedButton4Click() {
         RenderMandelbrot();
     if (set == SetKind::Julia)
         RenderJulia();
+    if (isPlaneSet(set))
+        SetStatus(StatusBar1->text() + FlatColoursNote(std::uint32_t(MaxIterations)));
     if (set == SetKind::Newton)
         RenderNewton();
     RecordView();
