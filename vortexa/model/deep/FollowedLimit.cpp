@@ -32,8 +32,8 @@ std::uint32_t followedLimit(std::span<const std::uint32_t> counts, std::uint32_t
         return raised(4);
     if (double(black) >= RaiseBlackShare * n && double(near) >= NearLimitShare * n)
         return raised(2);
-    if (highest < limit / 4)
-        return std::min(limit, std::max(LowestFollowedLimit, 2 * highest));
+    if (highest < limit / 8)
+        return std::min(limit, std::max(LowestFollowedLimit, 4 * highest));
     return limit;
 }
 

@@ -9,9 +9,9 @@
 //   - Never raised beyond FollowReach times `depthLimit` (automaticLimit's
 //     rule): counts grow without end towards the set's edge, and the
 //     inside of a minibrot never escapes; the reach bounds what they cost.
-//   - Lowered to twice the highest escape count when the counts end far
-//     below the limit (under a quarter of it), never below depthLimit's
-//     start (1000).
+//   - Lowered to four times the highest escape count when the counts end
+//     far below the limit (under an eighth of it), never below 1000: the
+//     margin keeps the next picture from asking for a raise at once.
 //   - Otherwise kept.
 // At most MaxDeepIterations.
 
@@ -20,9 +20,9 @@
 
 namespace vortexa::deep {
 
-inline constexpr double RaiseBlackShare = 0.005;
-inline constexpr double NearLimitShare = 0.0005;
-inline constexpr std::uint32_t FollowReach = 64;
+inline constexpr double RaiseBlackShare = 0.01;
+inline constexpr double NearLimitShare = 0.02;
+inline constexpr std::uint32_t FollowReach = 32;
 inline constexpr std::uint32_t LowestFollowedLimit = 1000;
 
 std::uint32_t followedLimit(std::span<const std::uint32_t> counts, std::uint32_t limit,
