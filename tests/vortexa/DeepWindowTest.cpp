@@ -57,6 +57,17 @@ protected:
         QApplication::processEvents(); // the wheel's zero-delay timer
     }
 
+    // Fixes the deep limit from the Settings menu (0: automatic) and lets
+    // the picture settle.
+    void answerDeepLimit(int value) {
+        modal = [value](QDialog& window) {
+            window.findChild<QSpinBox*>()->setValue(value);
+            window.accept();
+        };
+        form->DeepLimit1->trigger();
+        settle();
+    }
+
     // Lets the window take the deep render's news until its picture is shown.
     void settle() {
         while (form->DeepBusy)
@@ -380,8 +391,8 @@ TEST_F(DeepWindow, AJuliaDeepViewOpensAndSavesUnderTheCzechLocale) {
     form->OpenParameterFile(path("julia.vtx"));
     EXPECT_TRUE(form->RadioButton2->isChecked());
     EXPECT_EQ(editTexts({form->Edit5, form->Edit6}), (std::vector<std::string>{"-0,8", "0,156"}));
-    EXPECT_EQ(form->JuliaRe, -0.8);
-    EXPECT_EQ(form->JuliaIm, 0.156);
+    EXPECT_EQ(form->View.juliaRe(), -0.8);
+    EXPECT_EQ(form->View.juliaIm(), 0.156);
 }
 
 // Opened and drawn, the file's message stays on the status line, as a
@@ -430,6 +441,45 @@ TEST_F(DeepWindow, AResizeDuringADeepRenderDrawsTheNewSize) {
     EXPECT_TRUE(form->Image1->picture() == renderedAlone(view));
     EXPECT_EQ(form->Gauge1->value(), 100);
     EXPECT_TRUE(status().contains("1500")) << status().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The automatic limit looks at the picture: a view whose depth's rule
+// leaves it black is drawn again with more, and the limit in use is the one
+// the status line and the box's hint name.
+TEST_F(DeepWindow, TheAutomaticLimitFollowsThePicture) {
+    deep::DeepView view;
+    view.re = "-0.04947002906310409375169222672735363011874571248822487931810494023264219477";
+    view.im = "-0.67478757584467536401139205313059765633477070682240348069799979479099419834";
+    view.width = "4e-40";
+    view.limit = 1000;
+    form->OpenParameterFile(deepFile("deep.vtxd", view));
+    settle();
+    answerDeepLimit(0); // automatic: 1000 + 200 per decade at first
+    ASSERT_TRUE(form->ShownDeepView());
+    const std::uint32_t limit = form->ShownDeepView()->limit;
+    EXPECT_GT(limit, deep::automaticLimit(view)) << "raised from the depth's rule";
+    EXPECT_GT(colours(form->Image1->picture()), 12u) << "detail, not black";
+    EXPECT_TRUE(status().contains(QString::number(limit))) << status().toStdString();
+    EXPECT_TRUE(form->SpinEdit1->toolTip().contains(QString::number(limit)));
+}
+
+// The original colours give one colour above 255 steps, as specified; the
+// status line says once that a palette shows the detail.
+TEST_F(DeepWindow, FlatOriginalColoursAreNamedOnce) {
+    form->ChosenPalette = vortexa::Palette::Classic;
+    form->FlatColoursText->setText(QStringLiteral("Use a palette"));
+    form->SpinEdit1->setValue(255);
+    form->SpeedButton4Click();
+    EXPECT_FALSE(status().contains("Use a palette"));
+    form->SpinEdit1->setValue(500);
+    form->SpeedButton4Click();
+    EXPECT_TRUE(status().endsWith("  Use a palette")) << status().toStdString();
+    form->SpeedButton4Click();
+    EXPECT_FALSE(status().contains("Use a palette")) << "once";
 }
 
 } // namespace

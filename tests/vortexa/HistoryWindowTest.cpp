@@ -82,7 +82,7 @@ TEST_F(HistoryWindow, BackAfterAZoomRestoresTheTextsAndThePicture) {
     form->Zpt1->trigger();
     EXPECT_EQ(viewTexts(), start);
     EXPECT_EQ(form->Image1->picture(), startPicture);
-    EXPECT_EQ(form->XTo, 2.3) << "the fields were read back";
+    EXPECT_EQ(form->View.plane().XTo, 2.3) << "the fields were read back";
     EXPECT_EQ(items(), ">");
 
     form->Vped1->trigger();
@@ -179,14 +179,16 @@ struct PlanePoint {
     long double x, y, pixelWidth, pixelHeight;
 };
 PlanePoint planePoint(const TForm1& f, int px, int py) {
-    const long double w = (long double)f.XTo - f.XFrom;
-    const long double h = (long double)f.YTo - f.YFrom;
-    return {f.XFrom + w * px / f.ImageWidth, f.YTo - h * py / f.ImageHeight, w / f.ImageWidth,
+    const vortexa::PlaneView v = f.View.plane();
+    const long double w = (long double)v.XTo - v.XFrom;
+    const long double h = (long double)v.YTo - v.YFrom;
+    return {v.XFrom + w * px / f.ImageWidth, v.YTo - h * py / f.ImageHeight, w / f.ImageWidth,
             h / f.ImageHeight};
 }
 PlanePoint newtonPoint(const TForm1& f, int px, int py) {
-    const long double s = f.SizeConstant.value();
-    return {(px - (long double)f.CentreX) / s, ((long double)f.CentreY - py) / s, 1 / s, 1 / s};
+    const vortexa::NewtonView v = f.View.newton();
+    const long double s = v.SizeConstant;
+    return {(px - (long double)v.CentreX) / s, ((long double)v.CentreY - py) / s, 1 / s, 1 / s};
 }
 
 TEST_F(HistoryWindow, TheWheelKeepsThePointUnderTheCursor) {

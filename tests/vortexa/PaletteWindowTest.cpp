@@ -50,15 +50,14 @@ protected:
     // The picture of the view the last Compute read, rendered here.
     core::Bitmap expectedPicture(Palette palette) const {
         core::Bitmap b(form->ImageWidth, form->ImageHeight);
-        const vortexa::PlaneView plane{form->XFrom, form->YFrom, form->XTo, form->YTo};
+        const vortexa::PlaneView plane = form->View.plane();
         if (form->RadioButton1->isChecked())
             vortexa::renderMandelbrot(plane, form->MaxIterations, b, {}, palette);
         else if (form->RadioButton2->isChecked())
-            vortexa::renderJulia(plane, form->JuliaRe, form->JuliaIm, form->MaxIterations, b, {},
-                                 palette);
+            vortexa::renderJulia(plane, form->View.juliaRe(), form->View.juliaIm(),
+                                 form->MaxIterations, b, {}, palette);
         else
-            vortexa::renderNewton({form->CentreX, form->CentreY, form->SizeConstant.value()},
-                                  form->MaxIterations, b, {});
+            vortexa::renderNewton(form->View.newton(), form->MaxIterations, b, {});
         return b;
     }
     bool pictureIs(Palette palette) const {

@@ -114,9 +114,9 @@ TEST_F(ShownWindow, ABadBoxStopsComputeWhereItIsRead) {
     EXPECT_EQ(boxes[0].title, QStringLiteral("Vortexa"));
     EXPECT_EQ(boxes[0].text, QStringLiteral("'abc' is not a valid floating point value."));
     EXPECT_EQ(form->MaxIterations, 50);
-    EXPECT_EQ(form->XFrom, -2.0);
-    EXPECT_EQ(form->YTo, 2.4);
-    EXPECT_EQ(form->JuliaIm, -0.76) << "read after the bad box";
+    EXPECT_EQ(form->View.plane().XFrom, -2.0);
+    EXPECT_EQ(form->View.plane().YTo, 2.4);
+    EXPECT_EQ(form->View.juliaIm(), -0.76) << "read after the bad box";
     EXPECT_TRUE(stale());
 }
 
@@ -473,11 +473,11 @@ TEST_F(ShownWindow, MaximiseAndRestore) {
     EXPECT_EQ(form->Client->size(), QSize(540, 452));
     EXPECT_EQ(form->Image1->size(), QSize(384, 384));
     EXPECT_EQ(form->GroupBox1->x(), 403);
-    EXPECT_NEAR(form->CentreX, 192, 1e-8);
-    EXPECT_NEAR(form->CentreY, 192, 1e-8);
+    EXPECT_NEAR(form->View.newton().CentreX, 192, 1e-8);
+    EXPECT_NEAR(form->View.newton().CentreY, 192, 1e-8);
     // The size constant follows whichever side was the smaller one each time.
     const double there = big.height() <= big.width() ? big.height() / 384.0 : big.width() / 384.0;
-    EXPECT_NEAR(form->SizeConstant.value(), 140.16 * there * (384.0 / big.height()), 1e-6);
+    EXPECT_NEAR(form->View.newton().SizeConstant, 140.16 * there * (384.0 / big.height()), 1e-6);
 }
 
 } // namespace

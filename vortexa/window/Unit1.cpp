@@ -388,14 +388,12 @@ void TForm1::SetDefaults() {
     const int h = Image1->height();
     AspectRatio = aspectRatioOf(w, h);
     const NewtonView newton = defaultNewtonView(w, h);
-    SizeConstant = newton.SizeConstant;
-    XFrom = YFrom = XTo = YTo = 0;
-    JuliaRe = DefaultJuliaRe;
-    JuliaIm = DefaultJuliaIm;
+    View.setNewton({View.newton().CentreX, View.newton().CentreY, newton.SizeConstant});
+    View.setJulia(DefaultJuliaRe, DefaultJuliaIm);
     SpinEdit1->setValue(DefaultIterations);
     SetPlaneView(defaultPlaneView(AspectRatio));
-    WriteNumber(Edit5, JuliaRe);
-    WriteNumber(Edit6, JuliaIm);
+    WriteNumber(Edit5, View.juliaRe());
+    WriteNumber(Edit6, View.juliaIm());
     MaxIterations = DefaultIterations;
     ImageWidth = w;
     ImageHeight = h;
@@ -449,22 +447,19 @@ void TForm1::closeEvent(QCloseEvent* e) {
 // ---- Helpers -----------------------------------------------------------------
 
 void TForm1::SetPlaneView(const PlaneView& view) {
-    XFrom = view.XFrom;
-    YFrom = view.YFrom;
-    XTo = view.XTo;
-    YTo = view.YTo;
-    WriteNumber(Edit1, XFrom);
-    WriteNumber(Edit2, XTo);
-    WriteNumber(Edit3, YFrom);
-    WriteNumber(Edit4, YTo);
+    View.setPlane(view);
+    WriteNumber(Edit1, view.XFrom);
+    WriteNumber(Edit2, view.XTo);
+    WriteNumber(Edit3, view.YFrom);
+    WriteNumber(Edit4, view.YTo);
 }
 
 PlaneView TForm1::CurrentPlaneView() const {
-    return {XFrom, YFrom, XTo, YTo};
+    return View.plane();
 }
 
 NewtonView TForm1::CurrentNewtonView() const {
-    return {CentreX, CentreY, SizeConstant.value()};
+    return View.newton();
 }
 
 std::optional<SetKind> TForm1::ChosenSet() const {
@@ -478,12 +473,10 @@ std::optional<SetKind> TForm1::ChosenSet() const {
 }
 
 void TForm1::SetNewtonView(const NewtonView& view) {
-    CentreX = view.CentreX;
-    CentreY = view.CentreY;
-    SizeConstant = view.SizeConstant;
-    WriteNumber(Edit7, CentreX);
-    WriteNumber(Edit8, CentreY);
-    WriteNumber(Edit9, SizeConstant.value());
+    View.setNewton(view);
+    WriteNumber(Edit7, View.newton().CentreX);
+    WriteNumber(Edit8, View.newton().CentreY);
+    WriteNumber(Edit9, View.newton().SizeConstant);
 }
 
 void TForm1::WriteNumber(QLineEdit* edit, double value) {

@@ -3,8 +3,8 @@
 // the explorer lives here. The window's fields and the texts of its edit boxes
 // are the document; the edit boxes are the authoritative copy of the view, and
 // the Compute command reads them back before every render. Past the deep
-// engine's take-over width the exact view (ExactView) is, and the boxes show
-// it rounded.
+// engine's take-over width the exact view is, and the boxes show it rounded;
+// both live in one value, View (ExplorerView.h).
 //
 // Controls keep the names of the window's design (language files, tests and
 // the status hints address them by these names); each one's comment says what
@@ -23,7 +23,8 @@
 //   Unit1Files.cpp       parameter files and bitmap export
 //   Unit1Palette.cpp     the palette and the setting that keeps it
 //   Unit1Export.cpp      the picture exported at any size in the background
-//   Unit1Deep.cpp        deep views: the exact view, its render, limit and files
+//   Unit1DeepRender.cpp  deep views: which view is drawn, its render and limit
+//   Unit1DeepFiles.cpp   deep views: their files, PNG views and export
 //   Unit1View.cpp        About, link label, bar toggles
 //   Unit1Recent.cpp      the files opened last, and files dropped on the window
 //   Unit1Clipboard.cpp   the picture and its view copied to the clipboard
@@ -33,6 +34,7 @@
 #include "DeepView.h"
 #include "Dialogs.h"
 #include "Drop.h"
+#include "ExplorerView.h"
 #include "IterationEdit.h"
 #include "Palette.h"
 #include "Real48.h"
@@ -52,6 +54,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -234,7 +237,7 @@ public:
     // settings (as the palette: ~/.config/Vortexa/Vortexa.conf).
     ui::RecentFiles Recent{QStringLiteral("Vortexa"), QStringLiteral("Vortexa"),
                            QStringLiteral("recent")};
-    // ---- Deep views (text ID 90 and up; Unit1Deep.cpp) -----------------------
+    // ---- Deep views (text ID 90 and up; Unit1DeepRender.cpp) -----------------------
     QAction* DeepLimit1;     // (90) Settings > View > Deep view iterations...: fixed or automatic
     QLabel* DeepLimitText;   // (91) status after a deep render, before the limit in use
     QLabel* DeepAutoText;    // (92) after that limit when it is the automatic one
@@ -242,6 +245,8 @@ public:
     QLabel* DeepDigitsText;  // (94) status after a .vtx save of a deep view
     QLabel* DeepFileType;    // (95) the file dialogs' name of *.vtxd
     QLabel* PictureViewType; // (96) the open dialog's name of *.png with a view
+    // ---- Exploring at depth (text ID 200 and up) -----------------------------
+    QLabel* FlatColoursText; // (200) status, once: the original colours are flat above 255
 
     // ---- File dialogs (titles from the language file) ----------------------
     ui::FileDialog SaveDialog1{true};  // save a parameter file (*.vtx)
@@ -254,14 +259,13 @@ public:
     bool StartupOk = false;                // clear: the window closes unasked when next activated
     std::array<QString, 11> LanguageFiles; // slots 1..10; [0] unused
     core::Real48 AspectRatio;
-    double CentreX = 0, CentreY = 0;
-    double XFrom = 0, YFrom = 0, XTo = 0, YTo = 0;
-    double JuliaRe = 0, JuliaIm = 0;
+    // The view: the design's nine number fields and the exact view beside
+    // them, with which of them is in charge.
+    ExplorerView View;
     int ImageWidth = 0, ImageHeight = 0;
     int MaxIterations = 0;
     core::Bitmap RenderBitmap; // off-screen picture; always ImageWidth x ImageHeight
-    core::Real48 SizeConstant;
-    QString CurrentFileName; // the parameter file Save writes; empty: ask
+    QString CurrentFileName;   // the parameter file Save writes; empty: ask
     // Rubber-band selection.
     bool Selecting = false;
     QPoint SelectionStart;
@@ -287,17 +291,16 @@ public:
     // The export running in the background (a child of the window); null
     // when none runs.
     ExportJob* Export = nullptr;
-    // The view in full precision beside the double fields. While the view is
-    // deep (DeepActive and the boxes still hold what it wrote), it is what
-    // the zoom commands move and the deep engine draws; otherwise the fields
-    // decide and it follows them at the next Compute.
-    deep::DeepView ExactView;
-    bool DeepActive = false;
-    std::array<QString, 6> DeepBoxTexts; // Edit1..Edit6 as the exact view left them
     // The deep iteration limit the user fixed (or a deep file brought); 0:
     // automatic, growing with the depth.
     std::uint32_t FixedDeepLimit = 0;
     std::uint32_t DeepLimitInUse = 0; // of the last deep render
+    // The automatic limit as the last deep picture judged it (FollowedLimit.h);
+    // 0: none yet, the depth's rule decides.
+    std::uint32_t FollowedDeepLimit = 0;
+    deep::DeepView DeepDrawn; // the view of the deep render under way or last done
+    // The note that the original colours turn flat above 255 was given.
+    bool FlatColoursSaid = false;
     // The deep render runs on its worker, a quarter-size picture first; a
     // new command, Esc or closing cancels it. News from a cancelled one are
     // told apart by their generation.
@@ -451,8 +454,12 @@ public:
     // Moves the exact view when it is the one shown and writes the fields
     // rounded from it; false (nothing done) while the fields decide.
     bool MoveDeepView(const std::function<deep::DeepView(const deep::DeepView&)>& move);
-    // The exact view made the shown one, its rounded fields in the boxes.
-    void ShowExactView(const deep::DeepView& view);
+    // The exact view made the shown one, its rounded fields in the boxes; in
+    // charge of the Julia constant too when `julia`.
+    void ShowExactView(const deep::DeepView& view, bool julia);
+    // A Julia constant box's text as a deep view keeps it; a text only the
+    // run-time reads gives the field's value exactly.
+    static std::string DeepBoxNumber(const QLineEdit* edit, double value, const char* field);
     // The exact view while it is the one shown; none while the fields decide.
     std::optional<deep::DeepView> ShownDeepView() const;
     // The export's render of a deep view: vortexa-render's job for it.
@@ -504,7 +511,10 @@ private:
     void RenderDeep(const deep::DeepView& view);
     void ShowDeepProgress(int percent);
     void ShowCoarseDeepPicture(const core::Bitmap& small);
-    void FinishDeepRender(const core::Bitmap& picture);
+    void FinishDeepRender(const core::Bitmap& picture, const std::vector<std::uint32_t>& counts);
+    // The note on the original colours for a picture drawn with `limit`,
+    // given once ("  " and the text), else empty.
+    QString FlatColoursNote(std::uint32_t limit);
     void CreateDeep();
     void ShowProgress(int percent);
     // The picture into Image1, under the frame being dragged.

@@ -64,8 +64,8 @@ void TForm1::RecordView() {
         view.boxes[i] = boxes[i]->text().toStdString();
     view.referenceWidth = ReferenceWidth;
     view.referenceHeight = ReferenceHeight;
-    if (DeepActive)
-        view.deepView = deep::writeDeepViewFile(ExactView);
+    if (const std::optional<deep::DeepView> exact = View.exact())
+        view.deepView = deep::writeDeepViewFile(*exact);
     History.record(view);
     EnableHistoryItems();
 }
@@ -101,11 +101,14 @@ void TForm1::ShowView(const ViewRecord& view) {
     ReferenceWidth = view.referenceWidth;
     ReferenceHeight = view.referenceHeight;
     // A deep view comes back exactly, not from its rounded boxes.
-    DeepActive = !view.deepView.empty();
-    if (DeepActive) {
-        ExactView = deep::readDeepViewFile(view.deepView);
-        for (std::size_t i = 0; i < DeepBoxTexts.size(); ++i)
-            DeepBoxTexts[i] = boxes[i]->text();
+    if (view.deepView.empty()) {
+        View.dropExact();
+    } else {
+        const deep::DeepView exact = deep::readDeepViewFile(view.deepView);
+        View.showExact(exact, true);
+        // An automatic limit comes back as that picture had it.
+        if (FixedDeepLimit == 0)
+            FollowedDeepLimit = exact.limit;
     }
     const FlagScope restoring(RestoringView);
     SpeedButton4Click();

@@ -165,12 +165,19 @@ std::vector<LaterText> laterTexts(const TForm1& f) {
          f.Soubor1,
          file,
          {"Vzorků na pixel:", "Samples per pixel:"}},
+        {{200, f.FlatColoursText, TextPart::Message},
+         f.Nastaven1,
+         settings,
+         {"Původní barvy nad 255 iterací splývají v jednu; detail ukáže paleta (Nastavení > "
+          "Barvy).",
+          "The original colours turn flat above 255 iterations; a palette shows the detail "
+          "(Settings > Colours)."}},
     };
 }
 
 // Sets the targets of the texts in file order, so the last text of an ID
-// wins; IDs that no target names (35, and every number outside 0 to 65 and
-// 90 to 97 but 70) change nothing.
+// wins; IDs that no target names (35, and every number outside 0 to 65, 90
+// to 97 and 200 but 70) change nothing.
 void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
     // Text IDs 1..52 but 35 and the part of the control each one sets; the
     // later ones are laterTexts'.

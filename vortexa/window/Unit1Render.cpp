@@ -21,7 +21,7 @@ void TForm1::SpeedButton4Click() {
     auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
     readComputeFields({text(Edit1), text(Edit3), text(Edit2), text(Edit4), text(Edit5), text(Edit6),
                        text(Edit7), text(Edit8), text(Edit9)},
-                      {XFrom, YFrom, XTo, YTo, JuliaRe, JuliaIm, CentreX, CentreY, SizeConstant});
+                      View.fields());
     // Past the take-over width the exact view is drawn by the deep engine.
     if (const std::optional<deep::DeepView> deepView = DeepViewToDraw()) {
         RenderDeep(*deepView);
@@ -33,6 +33,8 @@ void TForm1::SpeedButton4Click() {
         RenderMandelbrot();
     if (set == SetKind::Julia)
         RenderJulia();
+    if (isPlaneSet(set))
+        SetStatus(StatusBar1->text() + FlatColoursNote(std::uint32_t(MaxIterations)));
     if (set == SetKind::Newton)
         RenderNewton();
     RecordView();
@@ -53,7 +55,7 @@ void TForm1::RenderMandelbrot() {
 void TForm1::RenderJulia() {
     SetStatus(QString());
     renderJulia(
-        CurrentPlaneView(), JuliaRe, JuliaIm, MaxIterations, RenderBitmap,
+        CurrentPlaneView(), View.juliaRe(), View.juliaIm(), MaxIterations, RenderBitmap,
         [this](int percent) { ShowProgress(percent); }, ChosenPalette);
     FinishRender();
 }

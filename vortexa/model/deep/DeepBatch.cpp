@@ -160,8 +160,8 @@ PictureJob frameJob(const DeepView& view, const DeepPicture& picture,
                       return DeepScene(view, picture.width, picture.height, precision,
                                        picture.cancel);
                   });
-        const DeepColouring colouring =
-            resolvedColouring(*scene, picture.palette, picture.cycle, picture.threads);
+        const DeepColouring colouring = resolvedColouring(*scene, picture.palette, picture.cycle,
+                                                          picture.threads, picture.cancel);
         return std::make_unique<DeepPainter>(scene, colouring, picture.threads, picture.cancel,
                                              crop);
     };
@@ -262,8 +262,8 @@ PictureJob deepPictureJob(const DeepView& view, const DeepPicture& picture) {
             return shallowPainter(view, picture);
         auto scene = sceneOf(
             [&] { return DeepScene(view, picture.width, picture.height, 0, picture.cancel); });
-        const DeepColouring colouring =
-            resolvedColouring(*scene, picture.palette, picture.cycle, picture.threads);
+        const DeepColouring colouring = resolvedColouring(*scene, picture.palette, picture.cycle,
+                                                          picture.threads, picture.cancel);
         return std::make_unique<DeepPainter>(scene, colouring, picture.threads, picture.cancel,
                                              crop);
     };

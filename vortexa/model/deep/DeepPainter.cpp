@@ -3,6 +3,7 @@
 #include "DeepColour.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace vortexa::deep {
 
@@ -14,26 +15,40 @@ constexpr int SampleSide = 48;
 
 } // namespace
 
-DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, double cycle,
-                                int threads) {
+DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, double cycle, int threads,
+                                const std::atomic<bool>* cancel) {
     DeepColouring colouring{palette, cycle, 0};
     if (palette == Palette::Classic)
         return colouring;
     const int width = scene.pictureWidth(), height = scene.pictureHeight();
     const int columns = std::min(width, SampleSide), rows = std::min(height, SampleSide);
-    std::vector<std::uint32_t> samples;
-    samples.reserve(std::size_t(columns) * std::size_t(rows));
-    DeepRun run;
-    run.threads = threads;
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(columns));
-    for (int j = 0; j < rows; ++j) {
-        const int y = int((2 * std::int64_t(j) + 1) * height / (2 * rows));
-        for (int i = 0; i < columns; ++i) {
+    std::vector<std::uint32_t> samples(std::size_t(columns) * std::size_t(rows));
+    // Every sample is one pixel, painted on the calling worker: starting
+    // threads for each would cost far more than the pixel.
+    DeepRun one;
+    one.threads = 1;
+    one.cancel = cancel;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&] {
+        for (std::size_t k = next++; k < samples.size() && !stopped; k = next++) {
+            const int i = int(k % std::size_t(columns)), j = int(k / std::size_t(columns));
             const int x = int((2 * std::int64_t(i) + 1) * width / (2 * columns));
-            paintDeepCounts(scene, {x, y, 1, 1}, &row[std::size_t(i)], 1, run);
+            const int y = int((2 * std::int64_t(j) + 1) * height / (2 * rows));
+            if (!paintDeepCounts(scene, {x, y, 1, 1}, &samples[k], 1, one))
+                stopped = true;
         }
-        samples.insert(samples.end(), row.begin(), row.end());
-    }
+    };
+    const int workers =
+        threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < workers; ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+    if (stopped)
+        throw RenderCancelled();
     std::uint32_t origin = DeepBlack;
     for (std::uint32_t c : samples)
         origin = std::min(origin, c);

@@ -45,7 +45,7 @@ bool findNucleus(mpfr_ptr cr, mpfr_ptr ci, std::uint32_t period, long bits,
         // heard within it.
         bool stopped = false;
         for (std::uint32_t k = 0; k < period && !stopped; ++k) {
-            if (cancel && k % 1024 == 1023 && cancel->load(std::memory_order_relaxed))
+            if (cancel && k % 16 == 15 && cancel->load(std::memory_order_relaxed))
                 stopped = true;
             // d := 2 z d + 1, z := z^2 + c
             mpfr_mul(t1, zr, dr, MPFR_RNDN);

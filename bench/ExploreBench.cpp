@@ -1,0 +1,136 @@
+// The window's deep render path without a display: a main window on Qt's
+// offscreen platform is wheeled notch by notch at a deep spot, and for every
+// notch the time until its first (quarter-size) picture and until its full
+// picture is shown is measured. Never run by the tests.
+//
+//   explore_bench [notches] [runs]
+//
+// The spot: a seahorse-valley spiral at width 1e-30, limit 20,000, the Fire
+// palette, the window's design size (384 x 384 pixels of picture); each
+// notch zooms in about a point off the centre. A second table repeats the
+// notches with the automatic limit.
+
+#include "DeepViewFile.h"
+#include "ImageWidget.h"
+#include "Platform.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Notch {
+    double first = 0, full = 0; // seconds from the notch
+};
+
+double seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// Takes the render's news until its full picture is shown; the first
+// change of the picture is its first pass.
+Notch await(vortexa::TForm1& form, Clock::time_point start, const core::Bitmap& before) {
+    Notch n;
+    while (form.DeepBusy) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (n.first == 0 && !(form.Image1->picture() == before))
+            n.first = seconds(start);
+    }
+    n.full = seconds(start);
+    if (n.first == 0)
+        n.first = n.full;
+    return n;
+}
+
+void printSpread(const char* what, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::printf("  %-28s min %7.3f s  median %7.3f s  max %7.3f s\n", what, values.front(),
+                values[values.size() / 2], values.back());
+}
+
+void run(const QString& folder, const vortexa::deep::DeepView& view, bool automatic, int notches,
+         int runs, const char* title) {
+    std::printf("%s\n", title);
+    std::vector<double> opened, first, full;
+    for (int r = 0; r < runs; ++r) {
+        const QString file = folder + QStringLiteral("/spot.vtxd");
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(QByteArray::fromStdString(vortexa::deep::writeDeepViewFile(view)));
+        out.close();
+        auto form = std::make_unique<vortexa::TForm1>();
+        vortexa::TForm2 about(form.get());
+        form->SetAboutWindow(&about);
+        form->show();
+        QCoreApplication::processEvents();
+        form->ChosenPalette = vortexa::Palette::Fire;
+        auto start = Clock::now();
+        core::Bitmap before = form->Image1->picture();
+        form->OpenParameterFile(file);
+        Notch o = await(*form, start, before);
+        if (automatic) {
+            // The file's limit is fixed until the user makes it automatic.
+            form->FixedDeepLimit = 0;
+            before = form->Image1->picture();
+            start = Clock::now();
+            form->SpeedButton4Click();
+            o = await(*form, start, before);
+        }
+        opened.push_back(o.full);
+        for (int i = 0; i < notches; ++i) {
+            before = form->Image1->picture();
+            start = Clock::now();
+            form->Image1MouseWheel(120, form->ImageWidth / 2 + 40, form->ImageHeight / 2 - 30);
+            QCoreApplication::processEvents(); // the wheel's zero-delay timer
+            Notch n = await(*form, start, before);
+            first.push_back(n.first);
+            full.push_back(n.full);
+        }
+        form->StopDeepRender(true);
+    }
+    std::printf("  picture %d x %d, %d notches x %d runs\n", 384, 384, notches, runs);
+    printSpread("open (new reference)", opened);
+    printSpread("notch: first picture", first);
+    printSpread("notch: full picture", full);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int notches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // The user's settings and the start-up folder are the run's own.
+    QTemporaryDir settings, startup;
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
+    for (const char* name : {"Vortexa.ini", "cestina.lng", "english.lng", "About.txt"})
+        QFile::copy(QStringLiteral(VORTEXA_DATA_DIR "/") + name, startup.filePath(name));
+    QDir::setCurrent(startup.path());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    vortexa::deep::DeepView spot;
+    spot.re = "-0.743643887037158704752191506114774";
+    spot.im = "0.131825904205311970493132056385139";
+    spot.width = "1e-30";
+    spot.limit = 20000;
+    run(startup.path(), spot, false, notches, runs, "Seahorse valley, width 1e-30, limit 20000");
+    run(startup.path(), spot, true, notches, runs, "The same with the automatic limit");
+    return 0;
+}
