@@ -40,8 +40,7 @@ void DeepScene::prepare(const DeepScene* earlier, long minimumPrecision,
                         const std::atomic<bool>* cancel) {
     checkDeepView(view_);
     if (width_ < 1 || height_ < 1 || width_ > MaxDeepSide || height_ > MaxDeepSide)
-        throw DeepViewError("size: must be 1.." + std::to_string(MaxDeepSide) +
-                            " pixels each way");
+        throw DeepViewError("size: must be 1.." + std::to_string(MaxDeepSide) + " pixels each way");
     precision_ = precisionBits(view_) + ReferenceExtraBits;
     const std::uint32_t counted = lastCountedIndex(view_.limit);
     const std::uint32_t length = std::min(counted, MaxReferenceLength);
