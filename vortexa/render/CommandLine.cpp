@@ -20,6 +20,7 @@
 #include <thread>
 #include <variant>
 
+#include <semaphore.h>
 #include <unistd.h>
 
 namespace vortexa {
@@ -131,23 +132,29 @@ std::atomic<bool> stopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "set from a signal handler");
 
+// Wakes the watch below; sem_post may be called from a signal handler.
+sem_t stopNoted;
+
 extern "C" void noteStopSignal(int signal) {
     stopSignal = signal;
     stopRequested.store(true, std::memory_order_relaxed);
+    sem_post(&stopNoted);
 }
 
 // What a stop may take before the process ends without unwinding: a step
 // that never looks at the cancel flag (one deep pixel of a billion
 // iterations) would otherwise keep a stopped render running for minutes.
 constexpr auto StopGrace = std::chrono::milliseconds(600);
-constexpr auto StopPoll = std::chrono::milliseconds(50);
 
-// Watches for a stop that no render has taken within StopGrace; then the
-// temporaries go and the process ends as a stopped render does.
+// Waits for a stop, asleep until one comes; one that no render has taken
+// (takeStopSignal) within StopGrace ends the process as a stopped render
+// does, its temporaries removed.
 [[noreturn]] void endUnheardStops() {
-    for (int polls = 0;; std::this_thread::sleep_for(StopPoll)) {
-        polls = stopRequested.load(std::memory_order_relaxed) ? polls + 1 : 0;
-        if (polls * StopPoll < StopGrace)
+    for (;;) {
+        if (sem_wait(&stopNoted) != 0)
+            continue; // interrupted
+        std::this_thread::sleep_for(StopGrace);
+        if (!stopRequested.load(std::memory_order_relaxed))
             continue;
         const int signal = stopSignal;
         static constexpr char Message[] =
@@ -258,14 +265,17 @@ void renderDeepView(RenderArguments& a, const std::function<void(int)>& progress
 } // namespace
 
 void stopRendersOnSignals() {
+    static std::once_flag watching;
+    std::call_once(watching, [] {
+        sem_init(&stopNoted, 0, 0);
+        std::thread(endUnheardStops).detach();
+    });
     struct sigaction action {};
     action.sa_handler = noteStopSignal;
     action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
-    static std::once_flag watching;
-    std::call_once(watching, [] { std::thread(endUnheardStops).detach(); });
 }
 
 std::string progressText(int percent, double elapsedSeconds) {
