@@ -596,12 +596,14 @@ linoria_start() {
   echo "$pid $w"
 }
 
-# The confirmation box a process shows, by its title ("search --name"
-# would not narrow "--pid" down).
+# The confirmation box a process shows, by its title, which Linoria takes
+# from its language ("search --name" would not narrow "--pid" down).
 box_of() { # box_of <pid>
   local w
   for w in $(windows_of "$1"); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Confirm ] && { echo "$w"; return 0; }
+    case "$(xdotool getwindowname "$w" 2>/dev/null)" in
+      Confirm | Potvrzení) echo "$w"; return 0 ;;
+    esac
   done
   return 1
 }
