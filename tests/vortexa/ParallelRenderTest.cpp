@@ -312,7 +312,7 @@ TEST(ParallelRender, CallbackExceptionsReachTheCaller) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         const std::thread::id caller = std::this_thread::get_id();
-        std::atomic<bool> helperThrew{false};
+        std::atomic<bool> helperThrew{false}, callerThrew{false};
         // One line a unit, so that the helper has units of its own.
         vortexa::LineWork work{Lines, 1 << 20, 1, std::vector<int>(Lines, 0), 2};
         auto paint = [&](int, int, bool) {
@@ -327,8 +327,16 @@ TEST(ParallelRender, CallbackExceptionsReachTheCaller) {
                 while (!helperThrew)
                     std::this_thread::yield();
             }
-            if (c.thrower == Thrower::Caller && onCaller)
-                throw std::runtime_error("thrown");
+            if (c.thrower == Thrower::Caller) {
+                if (onCaller) {
+                    callerThrew = true;
+                    throw std::runtime_error("thrown");
+                }
+                // A helper holds its unit until the calling thread has taken
+                // one and thrown: a slow caller could find every unit taken.
+                while (!callerThrew)
+                    std::this_thread::yield();
+            }
         };
         auto lineDone = [&](int line) {
             if (c.thrower == Thrower::Progress && line == Lines / 2)
