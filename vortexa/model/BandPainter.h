@@ -52,6 +52,7 @@ struct FractalPicture {
     double juliaRe = 0, juliaIm = 0;
     NewtonView newton;
     Palette palette = Palette::Classic; // Newton keeps its own colours
+    ColourStyle style;                  // Mandelbrot and Julia
     int threads = 0;                    // 0: renderThreads()'s default
 };
 

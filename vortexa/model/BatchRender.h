@@ -63,6 +63,7 @@ struct BatchOptions {
     int iterations = 0; // 0: the file's limit (1 to 500); else any limit above 0
     // The colouring of Mandelbrot and Julia pictures.
     Palette palette = Palette::Classic;
+    ColourStyle style;
     // None: the output name's extension chooses.
     std::optional<PictureFormat> format;
     // Only this window of the whole picture, each pixel as the whole picture

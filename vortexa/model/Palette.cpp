@@ -89,4 +89,47 @@ double paletteCycle(Palette palette) {
     return FirePeriod;
 }
 
+std::string_view colouringName(EscapeColouring colouring) {
+    switch (colouring) {
+    case EscapeColouring::Count:
+        break;
+    case EscapeColouring::Smooth:
+        return "smooth";
+    case EscapeColouring::Distance:
+        return "distance";
+    }
+    return "count";
+}
+
+std::optional<EscapeColouring> colouringNamed(std::string_view name) {
+    for (EscapeColouring c : EscapeColourings)
+        if (colouringName(c) == name)
+            return c;
+    return std::nullopt;
+}
+
+core::Colour styledColour(core::Colour colour, const EscapeDetail& detail,
+                          const ColourStyle& style) {
+    double light = 1;
+    if (style.colouring == EscapeColouring::Distance) {
+        // Full light on the boundary, a quarter a few pixels away from it.
+        const double d = std::max(detail.distance, 0.0);
+        light *= 0.25 + 0.75 * std::exp2(-d / 4);
+    }
+    if (style.shade) {
+        // Lambert light on a relief of height HeightFactor over the plane.
+        constexpr double HeightFactor = 1.5;
+        constexpr double Degree = 3.14159265358979323846 / 180;
+        const double lx = std::cos(*style.shade * Degree), ly = std::sin(*style.shade * Degree);
+        const double facing =
+            (detail.normalRe * lx + detail.normalIm * ly + HeightFactor) / (1 + HeightFactor);
+        light *= std::clamp(facing, 0.0, 1.0);
+    }
+    auto channel = [&](int shift) {
+        const double v = double((colour >> shift) & 0xFF) * light;
+        return core::Colour(std::clamp(std::lround(v), 0L, 255L)) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
 } // namespace vortexa

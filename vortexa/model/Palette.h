@@ -33,4 +33,43 @@ core::Colour paletteColour(Palette palette, double mu);
 // Escape steps per cycle of colours in paletteColour (Classic: Fire's).
 double paletteCycle(Palette palette);
 
+// What an escaped pixel's palette position is taken from. Count keeps each
+// engine's own pictures (the double renderer's smooth palettes already run
+// on the continuous count; the deep engine's on the integer count); Smooth
+// takes the continuous count in both; Distance takes the continuous count's
+// colour and lights it by the distance to the set's boundary, so the
+// filaments near the set stand out.
+enum class EscapeColouring { Count, Smooth, Distance };
+inline constexpr std::array<EscapeColouring, 3> EscapeColourings = {
+    EscapeColouring::Count, EscapeColouring::Smooth, EscapeColouring::Distance};
+std::string_view colouringName(EscapeColouring colouring); // "count", "smooth", "distance"
+std::optional<EscapeColouring> colouringNamed(std::string_view name);
+
+// The colouring of a picture beyond its palette. `shade`: relief shading,
+// the light coming from this angle in degrees (0: from the right, 90: from
+// the top) onto the continuous count's slope.
+struct ColourStyle {
+    EscapeColouring colouring = EscapeColouring::Count;
+    std::optional<double> shade;
+    // Whether a pixel's colour needs its EscapeDetail.
+    bool needsDetail() const { return colouring != EscapeColouring::Count || shade.has_value(); }
+    bool operator==(const ColourStyle&) const = default;
+};
+
+// What an escaped pixel's orbit tells beyond its count, taken where it passed
+// SmoothRadius (Render.h) after the escape; z' is dz/dc (Julia: dz/dz0).
+struct EscapeDetail {
+    double smooth = 0;   // the continuous count, as smoothEscapeCount gives it
+    double distance = 0; // |z| ln|z| / |z'| over the pixel spacing
+    // z / z' as a unit vector: the direction in which the continuous count
+    // falls fastest, for shading; (0, 0) when unknown.
+    double normalRe = 0, normalIm = 0;
+};
+
+// An escaped pixel's finished colour: `colour` (its palette colour, chosen by
+// the engine from the count or the continuous count) lit by the distance and
+// the shade as `style` asks.
+core::Colour styledColour(core::Colour colour, const EscapeDetail& detail,
+                          const ColourStyle& style);
+
 } // namespace vortexa

@@ -40,6 +40,7 @@ struct DeepPicture {
     int width = 0, height = 0;
     Palette palette = Palette::Classic;
     double cycle = 0; // smooth palettes: steps per colour cycle; 0 automatic
+    ColourStyle style;
     int threads = 0;
     const std::atomic<bool>* cancel = nullptr;
 };

@@ -24,6 +24,7 @@ struct DeepColouring {
     Palette palette = Palette::Classic;
     double cycle = 0; // steps per colour cycle; 0: automatic
     std::uint32_t origin = 0;
+    ColourStyle style;
 };
 
 // The colouring with its automatic values taken from the scene's picture:
