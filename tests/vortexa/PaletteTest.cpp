@@ -1,8 +1,11 @@
-// Palettes: the threaded, vectorised renders colour the continuous escape
-// count exactly as a pixel-by-pixel reference does, the count has no jumps,
-// and a deep limit keeps its detail.
+// Palettes and colourings: the threaded, vectorised renders colour the
+// continuous escape count and light it by the distance and the relief exactly
+// as a pixel-by-pixel reference does, the count has no jumps, and a deep
+// limit keeps its detail.
 
 #include "ParallelRender.h"
+
+#include "BandPainter.h"
 
 #include "FloatGuard.h"
 #include "Palette.h"
@@ -22,11 +25,14 @@ namespace {
 
 using core::Bitmap;
 using core::Colour;
+using vortexa::ColourStyle;
+using vortexa::EscapeColouring;
 using vortexa::Palette;
 using vortexa::PlanePicture;
 
 // Every pixel one by one: the escape count, then the palette's colour of its
-// continuous count; Classic is the program's own colouring.
+// continuous count (Classic is the program's own colouring), lit as the style
+// asks.
 Bitmap referencePicture(const PlanePicture& p) {
     Bitmap b(p.width, p.height);
     const double stepX = vortexa::planeStepX(p.view, p.width);
@@ -42,6 +48,9 @@ Bitmap referencePicture(const PlanePicture& p) {
             if (p.palette != Palette::Classic && n != vortexa::EscapeBlack)
                 c = vortexa::paletteColour(p.palette,
                                            vortexa::smoothEscapeCount(z0Re, z0Im, cRe, cIm, n));
+            if (p.style.needsDetail() && n != vortexa::EscapeBlack)
+                c = vortexa::styledColour(
+                    c, vortexa::escapeDetail(z0Re, z0Im, cRe, cIm, n, p.julia, stepX), p.style);
             b.setPixel(x, y, c);
             im = im - stepY;
         }
@@ -221,6 +230,126 @@ TEST(Palette, FaultsAreTheRendersOwn) {
     const PlanePicture far{{3, 3, 4, 4},  9, 9, true, 1e200, 0, 30, vortexa::JuliaBase,
                            Palette::Ocean};
     EXPECT_EQ(differingPixels(painted(far), referencePicture(far)), 0);
+}
+
+// Every colouring and the relief, over the palettes: the renders equal the
+// reference on any thread count, and bands of one painter equal the whole
+// picture. The shallow renderer's smooth colouring is its count's picture:
+// its palettes already run on the continuous count.
+TEST(Palette, ColouringsMatchThePixelByPixelReference) {
+    const PlanePicture pictures[] = {
+        {{-0.7451, 0.1303, -0.7421, 0.1333}, 31, 23, false, 0, 0, 300, vortexa::MandelbrotBase},
+        {{-1.5, -0.3, 1.5, 0.3}, 40, 9, true, -0.123, 0.745, 200, vortexa::JuliaBase},
+    };
+    const ColourStyle styles[] = {{EscapeColouring::Smooth, std::nullopt},
+                                  {EscapeColouring::Distance, std::nullopt},
+                                  {EscapeColouring::Count, 135.0},
+                                  {EscapeColouring::Distance, -30.0}};
+    for (const PlanePicture& picture : pictures) {
+        for (Palette palette : {Palette::Classic, Palette::Fire}) {
+            PlanePicture count = picture;
+            count.palette = palette;
+            const Bitmap counted = painted(count);
+            for (const ColourStyle& style : styles) {
+                SCOPED_TRACE(std::string(picture.julia ? "Julia" : "Mandelbrot") + ", " +
+                             std::string(vortexa::paletteName(palette)) + ", " +
+                             std::string(vortexa::colouringName(style.colouring)) +
+                             (style.shade ? ", shaded" : ""));
+                PlanePicture p = count;
+                p.style = style;
+                const Bitmap expected = referencePicture(p);
+                for (int threads : {1, 3}) {
+                    vortexa::setRenderThreads(threads);
+                    EXPECT_EQ(differingPixels(expected, painted(p)), 0) << threads << " threads";
+                }
+                vortexa::setRenderThreads(0);
+                if (style == ColourStyle{EscapeColouring::Smooth, std::nullopt})
+                    EXPECT_EQ(differingPixels(expected, counted), 0);
+                else
+                    EXPECT_GT(differingPixels(expected, counted), p.width * p.height / 4);
+
+                vortexa::FractalPicture f;
+                f.set = p.julia ? vortexa::SetKind::Julia : vortexa::SetKind::Mandelbrot;
+                f.width = p.width;
+                f.height = p.height;
+                f.maxIterations = p.maxIterations;
+                f.plane = p.view;
+                f.juliaRe = p.juliaRe;
+                f.juliaIm = p.juliaIm;
+                f.palette = palette;
+                f.style = style;
+                const auto painter = vortexa::makePainter(f);
+                Bitmap bands(p.width, p.height, 0x5A5A5A);
+                for (auto [begin, end] : {std::pair{5, p.height}, {0, 2}, {2, 5}})
+                    painter->paintRows(begin, end, {bands.data() + begin * p.width, p.width, begin},
+                                       {});
+                EXPECT_EQ(differingPixels(expected, bands), 0) << "in bands";
+            }
+        }
+    }
+}
+
+// Lighting takes nothing from the render's faults: a styled render stops at
+// the same line with the same fault.
+TEST(Palette, ColouringsAddNoFault) {
+    PlanePicture p{{0, -2, 1.5e308, 2}, 50, 8, false, 0, 0, 30, vortexa::MandelbrotBase};
+    std::optional<core::FloatError::Kind> faults[2];
+    std::vector<int> lines[2];
+    for (int i = 0; i < 2; ++i) {
+        p.style = i == 0 ? ColourStyle{} : ColourStyle{EscapeColouring::Distance, 135.0};
+        Bitmap b(p.width, p.height);
+        try {
+            vortexa::paintPlaneRows(p, 0, p.height, {b.data(), p.width, 0},
+                                    [&lines, i](int line) { lines[i].push_back(line); });
+        } catch (const core::FloatError& e) {
+            faults[i] = e.kind();
+        }
+    }
+    ASSERT_TRUE(faults[0].has_value());
+    EXPECT_EQ(faults[1], faults[0]);
+    EXPECT_EQ(lines[1], lines[0]);
+}
+
+// The light a colour takes: full on the boundary and where the relief faces
+// the light, less away from both; black stays black.
+TEST(Palette, StyledColoursLightThePaletteColour) {
+    const ColourStyle distance{EscapeColouring::Distance, std::nullopt};
+    const ColourStyle fromRight{EscapeColouring::Count, 0.0};
+    const ColourStyle fromTop{EscapeColouring::Smooth, 90.0};
+    struct Case {
+        const char* tag;
+        Colour colour;
+        vortexa::EscapeDetail detail;
+        ColourStyle style;
+        Colour expected;
+    };
+    const Case cases[] = {
+        {"count, unlit", 0x80C0FF, {3.5, 100, 1, 0}, {}, 0x80C0FF},
+        {"smooth, unlit",
+         0x80C0FF,
+         {3.5, 100, 1, 0},
+         {EscapeColouring::Smooth, std::nullopt},
+         0x80C0FF},
+        {"on the boundary", 0x80C0FF, {3.5, 0, 0, 0}, distance, 0x80C0FF},
+        {"four pixels off: five eighths", 0x80C0FF, {3.5, 4, 0, 0}, distance, 0x50789F},
+        {"far off: a quarter", 0x80C0FF, {3.5, 1e9, 0, 0}, distance, 0x203040},
+        {"facing the light", 0x80C0FF, {3.5, 1, 1, 0}, fromRight, 0x80C0FF},
+        {"turned away", 0x80C0FF, {3.5, 1, -1, 0}, fromRight, 0x1A2633},
+        {"sideways, or no normal", 0x80C0FF, {3.5, 1, 0, 1}, fromRight, 0x4D7399},
+        {"from the top", 0x80C0FF, {3.5, 1, 0, 1}, fromTop, 0x80C0FF},
+        {"black", 0x000000, {3.5, 0, 1, 0}, {EscapeColouring::Distance, 0.0}, 0x000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        EXPECT_EQ(vortexa::styledColour(c.colour, c.detail, c.style), c.expected);
+    }
+}
+
+TEST(Palette, ColouringNamesReadBack) {
+    for (EscapeColouring c : vortexa::EscapeColourings)
+        EXPECT_EQ(vortexa::colouringNamed(vortexa::colouringName(c)), c);
+    for (const char* name : {"", "Count", "distance ", "slope"})
+        EXPECT_EQ(vortexa::colouringNamed(name), std::nullopt) << "'" << name << "'";
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::unique_ptr<BandPainter> makePainter(const FractalPicture& p) {
     const bool julia = p.set == SetKind::Julia;
     return std::make_unique<PlanePainter>(
         PlanePicture{p.plane, p.width, p.height, julia, p.juliaRe, p.juliaIm, p.maxIterations,
-                     julia ? JuliaBase : MandelbrotBase, p.palette, p.threads});
+                     julia ? JuliaBase : MandelbrotBase, p.palette, p.style, p.threads});
 }
 
 } // namespace vortexa

@@ -168,6 +168,7 @@ FractalPicture pictureOf(const LoadedFile& f, const NewtonView& newton, const Pl
     picture.juliaIm = f.fields.juliaIm;
     picture.newton = newton;
     picture.palette = options.palette;
+    picture.style = options.style;
     picture.threads = options.threads;
     return picture;
 }

@@ -39,6 +39,9 @@ struct PlanePicture {
     // Any palette but Classic colours the continuous escape count; `base` is
     // then left unused.
     Palette palette = Palette::Classic;
+    // Any style that needs the escape detail colours the counts too, Classic
+    // from `base`.
+    ColourStyle style = {};
     int threads = 0; // 0: renderThreads()'s default
 };
 

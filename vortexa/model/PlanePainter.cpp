@@ -18,12 +18,14 @@ constexpr core::Colour CountBase = 0x7FFFFFFF;
 constexpr int WidestLanes = 8;
 
 // Turns the escape counts the kernels painted into the block's pixels into
-// palette colours. The floating-point flags are left as the kernels raised
-// them: the faults are the algorithm's alone.
+// palette colours, lit as the picture's style asks. The floating-point flags
+// are left as the kernels raised them: the faults are the algorithm's alone.
 void colourCounts(const PlanePicture& picture, const PlaneBlock& block) {
     std::fexcept_t flags;
     std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
     const PixelSink& sink = block.sink;
+    const bool styled = picture.style.needsDetail();
+    const double spacing = planeStepX(picture.view, picture.width);
     for (int y = block.rowBegin; y < block.rowEnd; ++y) {
         core::Colour* row = sink.out + std::ptrdiff_t(y - sink.outRowBegin) * sink.stride;
         for (int x = block.columnBegin; x < block.columnEnd; ++x) {
@@ -31,10 +33,23 @@ void colourCounts(const PlanePicture& picture, const PlaneBlock& block) {
                 continue;
             const int count = int(CountBase - row[x]);
             const double re = block.columnRe[x], im = block.rowIm[y];
-            const double mu =
-                picture.julia ? smoothEscapeCount(re, im, picture.juliaRe, picture.juliaIm, count)
-                              : smoothEscapeCount(0, 0, re, im, count);
-            row[x] = paletteColour(picture.palette, mu);
+            const double z0Re = picture.julia ? re : 0, z0Im = picture.julia ? im : 0;
+            const double cRe = picture.julia ? picture.juliaRe : re;
+            const double cIm = picture.julia ? picture.juliaIm : im;
+            if (!styled) {
+                row[x] =
+                    paletteColour(picture.palette, smoothEscapeCount(z0Re, z0Im, cRe, cIm, count));
+                continue;
+            }
+            // The smooth palettes run on the continuous count under every
+            // colouring, so Count and Smooth draw the same picture here.
+            const EscapeDetail detail =
+                escapeDetail(z0Re, z0Im, cRe, cIm, count, picture.julia, spacing);
+            const core::Colour colour =
+                picture.palette == Palette::Classic
+                    ? escapeColour(count, picture.maxIterations, picture.base)
+                    : paletteColour(picture.palette, detail.smooth);
+            row[x] = styledColour(colour, detail, picture.style);
         }
     }
     std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
@@ -109,7 +124,8 @@ void PlanePainter::runRows(int rowBegin, int rowEnd, const PixelSink& sink,
     block.juliaRe = picture_.juliaRe;
     block.juliaIm = picture_.juliaIm;
     block.maxIterations = picture_.maxIterations;
-    const bool counts = countsOnly || picture_.palette != Palette::Classic;
+    const bool counts =
+        countsOnly || picture_.palette != Palette::Classic || picture_.style.needsDetail();
     block.base = counts ? CountBase : picture_.base;
     block.colourStep = counts ? 1 : 255 / picture_.maxIterations;
     block.sink = sink;

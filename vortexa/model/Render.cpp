@@ -101,25 +101,93 @@ core::Colour escapeColour(int count, int maxIterations, core::Colour base) {
     return core::Colour(value) & 0xFFFFFF;
 }
 
-double smoothEscapeCount(double z0Re, double z0Im, double cRe, double cIm, int count) {
-    double a = z0Re;
-    double b = z0Im;
-    for (int n = 0; n < count; ++n)
-        step(a, b, cRe, cIm);
-    constexpr double radiusSquared = SmoothRadius * SmoothRadius;
-    int extra = 0;
-    while (a * a + b * b <= radiusSquared && extra < SmoothExtraSteps) {
-        step(a, b, cRe, cIm);
-        ++extra;
+namespace {
+
+// z' := 2 z z' + d (d: 1 for dz/dc, 0 for dz/dz0), before z takes its step.
+// |z'| is about |z| ln|z| over the distance to the boundary: it leaves the
+// doubles' range only within 1e-290 of it, and then reads as on it.
+struct Derivative {
+    double re = 0, im = 0;
+    double add = 0;
+
+    void step(double a, double b) {
+        const double re2 = 2 * (a * re - b * im) + add;
+        const double im2 = 2 * (a * im + b * re);
+        re = re2;
+        im = im2;
     }
-    const double size = a * a + b * b;
-    if (!(size > radiusSquared)) // came back in, or not a number
+};
+
+// The orbit from z0 to where smoothEscapeCount reads it: `count` steps, then
+// extra ones until |z| passes SmoothRadius (at most SmoothExtraSteps). Each
+// z is computed as escapeCount computes it; z' goes along when asked.
+struct SmoothOrbit {
+    double a = 0, b = 0;
+    int extra = 0;
+    bool escaped = false; // |z| passed SmoothRadius
+};
+
+SmoothOrbit smoothOrbit(double z0Re, double z0Im, double cRe, double cIm, int count,
+                        Derivative* derivative) {
+    SmoothOrbit o{z0Re, z0Im};
+    auto advance = [&] {
+        if (derivative)
+            derivative->step(o.a, o.b);
+        step(o.a, o.b, cRe, cIm);
+    };
+    for (int n = 0; n < count; ++n)
+        advance();
+    constexpr double radiusSquared = SmoothRadius * SmoothRadius;
+    while (o.a * o.a + o.b * o.b <= radiusSquared && o.extra < SmoothExtraSteps) {
+        advance();
+        ++o.extra;
+    }
+    o.escaped = o.a * o.a + o.b * o.b > radiusSquared; // false too when not a number
+    return o;
+}
+
+double smoothCount(const SmoothOrbit& o, int count) {
+    if (!o.escaped) // came back in, or not a number
         return count;
-    const double steps = double(count) + extra;
+    constexpr double radiusSquared = SmoothRadius * SmoothRadius;
+    const double size = o.a * o.a + o.b * o.b;
+    const double steps = double(count) + o.extra;
     // A square past the doubles' range lies far beyond the next step.
     const double mu =
         std::isinf(size) ? steps - 1 : steps - std::log2(std::log(size) / std::log(radiusSquared));
     return std::max(mu, 0.0);
+}
+
+} // namespace
+
+double smoothEscapeCount(double z0Re, double z0Im, double cRe, double cIm, int count) {
+    return smoothCount(smoothOrbit(z0Re, z0Im, cRe, cIm, count, nullptr), count);
+}
+
+EscapeDetail escapeDetail(double z0Re, double z0Im, double cRe, double cIm, int count, bool julia,
+                          double spacing) {
+    Derivative d;
+    if (julia)
+        d.re = 1;
+    else
+        d.add = 1;
+    const SmoothOrbit o = smoothOrbit(z0Re, z0Im, cRe, cIm, count, &d);
+    EscapeDetail detail;
+    detail.smooth = smoothCount(o, count);
+    const double z = std::hypot(o.a, o.b);
+    const double dz = std::hypot(d.re, d.im);
+    if (!o.escaped || !std::isfinite(z) || !(dz > 0) || !std::isfinite(dz))
+        return detail;
+    const double distance = z * std::log(z) / dz / std::abs(spacing);
+    detail.distance = std::isfinite(distance) ? distance : 0;
+    // z / z' points along z * conj(z').
+    const double nRe = o.a * d.re + o.b * d.im, nIm = o.b * d.re - o.a * d.im;
+    const double length = std::hypot(nRe, nIm);
+    if (length > 0 && std::isfinite(length)) {
+        detail.normalRe = nRe / length;
+        detail.normalIm = nIm / length;
+    }
+    return detail;
 }
 
 core::Colour newtonColour(double re, double im, int maxIterations) {
@@ -160,17 +228,19 @@ core::Colour newtonColour(double re, double im, int maxIterations) {
 }
 
 void renderMandelbrot(const PlaneView& view, int maxIterations, core::Bitmap& bitmap,
-                      const Progress& progress, Palette palette) {
+                      const Progress& progress, Palette palette, const ColourStyle& style) {
     FractalPicture picture;
     picture.set = SetKind::Mandelbrot;
     picture.plane = view;
     picture.maxIterations = maxIterations;
     picture.palette = palette;
+    picture.style = style;
     renderPicture(picture, bitmap, progress);
 }
 
 void renderJulia(const PlaneView& view, double juliaRe, double juliaIm, int maxIterations,
-                 core::Bitmap& bitmap, const Progress& progress, Palette palette) {
+                 core::Bitmap& bitmap, const Progress& progress, Palette palette,
+                 const ColourStyle& style) {
     FractalPicture picture;
     picture.set = SetKind::Julia;
     picture.plane = view;
@@ -178,6 +248,7 @@ void renderJulia(const PlaneView& view, double juliaRe, double juliaIm, int maxI
     picture.juliaIm = juliaIm;
     picture.maxIterations = maxIterations;
     picture.palette = palette;
+    picture.style = style;
     renderPicture(picture, bitmap, progress);
 }
 

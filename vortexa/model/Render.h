@@ -42,10 +42,11 @@ using Progress = std::function<void(int percent)>;
 
 // Paint every pixel of `bitmap` (its size is the image size, at least 1 x 1).
 void renderMandelbrot(const PlaneView& view, int maxIterations, core::Bitmap& bitmap,
-                      const Progress& progress, Palette palette = Palette::Classic);
+                      const Progress& progress, Palette palette = Palette::Classic,
+                      const ColourStyle& style = {});
 void renderJulia(const PlaneView& view, double juliaRe, double juliaIm, int maxIterations,
-                 core::Bitmap& bitmap, const Progress& progress,
-                 Palette palette = Palette::Classic);
+                 core::Bitmap& bitmap, const Progress& progress, Palette palette = Palette::Classic,
+                 const ColourStyle& style = {});
 void renderNewton(const NewtonView& view, int maxIterations, core::Bitmap& bitmap,
                   const Progress& progress);
 
@@ -73,6 +74,14 @@ core::Colour escapeColour(int count, int maxIterations, core::Colour base);
 inline constexpr double SmoothRadius = 65536;
 inline constexpr int SmoothExtraSteps = 100;
 double smoothEscapeCount(double z0Re, double z0Im, double cRe, double cIm, int count);
+
+// The same pixel's EscapeDetail: smoothEscapeCount's value, and the
+// derivative z' carried along the same steps to the same final z (Mandelbrot,
+// z0 = 0: dz/dc; Julia: dz/dz0), for the distance in units of `spacing` (the
+// pixel spacing) and the normal. An orbit that does not get past
+// SmoothRadius has distance 0 and no normal. The same flags rule as above.
+EscapeDetail escapeDetail(double z0Re, double z0Im, double cRe, double cIm, int count, bool julia,
+                          double spacing);
 
 // One Newton pixel starting at z = re + im*i: the shade of the root of
 // z^3 - 1 reached (red for 1, green and blue for the two complex roots), or
