@@ -359,6 +359,115 @@ TEST_F(CommandLine, APaletteColoursThePictureOrIsRefused) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
+// --colouring and --shade light the picture as the explorer's renderer does
+// with that style; wrong values are wrong use, refused before any file is
+// touched. The distance picture is the same on any thread count and in any
+// crop.
+TEST_F(CommandLine, AColouringLightsThePictureOrIsRefused) {
+    using vortexa::ColourStyle;
+    using vortexa::EscapeColouring;
+    const std::string in = path("in.vtx"), out = path("out.bmp");
+    writeFile(in, parameterFile());
+    const std::string names = " (expected count, smooth, distance)\n" + Try;
+    const std::string degrees = " (expected degrees from -360 to 360)\n" + Try;
+    struct Case {
+        const char* tag;
+        std::vector<std::string> options;
+        std::optional<ColourStyle> style; // none: wrong use
+        std::string err;
+    };
+    const Case cases[] = {
+        {"none given: the count", {}, ColourStyle{}, ""},
+        {"count", {"--colouring", "count"}, ColourStyle{}, ""},
+        {"smooth", {"--colouring=smooth"}, ColourStyle{EscapeColouring::Smooth, std::nullopt}, ""},
+        {"distance",
+         {"--colouring=distance"},
+         ColourStyle{EscapeColouring::Distance, std::nullopt},
+         ""},
+        {"shaded count", {"--shade", "135"}, ColourStyle{EscapeColouring::Count, 135.0}, ""},
+        {"shaded distance, a decimal comma",
+         {"--shade=-22,5", "--colouring=distance"},
+         ColourStyle{EscapeColouring::Distance, -22.5},
+         ""},
+        {"the least angle", {"--shade=-360"}, ColourStyle{EscapeColouring::Count, -360.0}, ""},
+        {"an exponent", {"--shade=3.6e2"}, ColourStyle{EscapeColouring::Count, 360.0}, ""},
+        {"a name in capitals",
+         {"--colouring=Distance"},
+         {},
+         "vortexa-render: unknown colouring 'Distance'" + names},
+        {"an unknown name",
+         {"--colouring", "slope"},
+         {},
+         "vortexa-render: unknown colouring 'slope'" + names},
+        {"an empty name", {"--colouring="}, {}, "vortexa-render: unknown colouring ''" + names},
+        {"an angle too large",
+         {"--shade=360.5"},
+         {},
+         "vortexa-render: bad shade angle '360.5'" + degrees},
+        {"not a number",
+         {"--shade", "left"},
+         {},
+         "vortexa-render: bad shade angle 'left'" + degrees},
+        {"past the doubles",
+         {"--shade=1e999"},
+         {},
+         "vortexa-render: bad shade angle '1e999'" + degrees},
+        {"not finite", {"--shade=nan"}, {}, "vortexa-render: bad shade angle 'nan'" + degrees},
+        {"an empty angle", {"--shade="}, {}, "vortexa-render: bad shade angle ''" + degrees},
+    };
+    const vortexa::PlaneView startView{-2.5, -2.4, 2.3, 2.4};
+    core::Bitmap counted(40, 30);
+    vortexa::renderMandelbrot(startView, 30, counted, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        writeFile(out, "old picture");
+        std::vector<std::string> args = {"--size=40x30", in, out};
+        args.insert(args.begin(), c.options.begin(), c.options.end());
+        const Outcome run = render(args);
+        EXPECT_EQ(run.err, c.err);
+        if (!c.style) {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(readFile(out), "old picture");
+            continue;
+        }
+        EXPECT_EQ(run.status, 0);
+        core::Bitmap expected(40, 30);
+        vortexa::renderMandelbrot(startView, 30, expected, {}, vortexa::Palette::Classic, *c.style);
+        EXPECT_TRUE(core::loadBmp(out) == expected);
+        // The double renderer's smooth colouring is its count's picture.
+        EXPECT_EQ(expected == counted,
+                  !c.style->shade && c.style->colouring != EscapeColouring::Distance);
+    }
+    EXPECT_EQ(render({in, out, "--shade"}).err,
+              "vortexa-render: option --shade needs a value\n" + Try);
+
+    // One picture whatever the threads, and a crop is its window.
+    const std::string one = path("one.bmp"), three = path("three.bmp"), crop = path("crop.bmp");
+    const std::vector<std::string> distance = {"--colouring=distance", "--shade=135",
+                                               "--palette=ocean", "--size=97x61", in};
+    auto with = [&](std::vector<std::string> more, const std::string& output) {
+        std::vector<std::string> args = distance;
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back(output);
+        return render(args).status;
+    };
+    ASSERT_EQ(with({"--threads=1"}, one), 0);
+    ASSERT_EQ(with({"--threads=3"}, three), 0);
+    ASSERT_EQ(with({"--threads=2", "--crop=13,7,50,40"}, crop), 0);
+    const core::Bitmap whole = core::loadBmp(one);
+    EXPECT_TRUE(core::loadBmp(three) == whole);
+    const core::Bitmap window = core::loadBmp(crop);
+    bool same = true;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x)
+            same = same && window.pixel(x, y) == whole.pixel(13 + x, 7 + y);
+    EXPECT_TRUE(same);
+
+    const std::string help = render({"--help"}).out;
+    for (const char* text : {"--colouring NAME", "--shade ANGLE", "count", "smooth", "distance"})
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
 // The user sees the progress on a terminal unless asked not to, and a log
 // file gets it only on demand; the line is redrawn in place and ended once.
 TEST_F(CommandLine, ProgressOnATerminalOrOnDemand) {

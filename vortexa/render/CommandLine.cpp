@@ -75,6 +75,13 @@ constexpr const char* HelpEnd =
     "  --palette NAME       colour the Mandelbrot and Julia sets with a palette:\n"
     "                       classic (the explorer's own colours, the default),\n"
     "                       fire, ocean or rainbow; Newton keeps its colours\n"
+    "  --colouring NAME     what the escaping pixels' colours follow: count (the\n"
+    "                       escape count, the default), smooth (the continuous\n"
+    "                       count, without bands) or distance (the continuous\n"
+    "                       count, lit by the distance to the set's boundary)\n"
+    "  --shade ANGLE        relief shading: light from ANGLE degrees (0 from the\n"
+    "                       right, 90 from the top, -360 to 360) onto the slope of\n"
+    "                       the continuous count\n"
     "  --cycle N            steps per colour cycle of a palette in a deep view\n"
     "                       (default: taken from the picture's counts)\n"
     "  --set NAME           the view's set: mandelbrot or julia\n"
@@ -296,6 +303,7 @@ void renderDeepView(RenderArguments& a, const std::function<void(int)>& progress
     picture.width = given.width;
     picture.height = given.height;
     picture.palette = a.options.palette;
+    picture.style = a.options.style;
     picture.cycle = a.cycle;
     picture.threads = a.options.threads;
     picture.cancel = a.options.cancel;

@@ -2,6 +2,8 @@
 
 #include "Bmp.h"
 #include "DeepViewFile.h"
+#include "NumberText.h"
+#include "RuntimeError.h"
 #include "Supersample.h"
 
 #include <cctype>
@@ -17,6 +19,7 @@ namespace {
 
 constexpr std::int64_t MaxZoomFrames = 1'000'000;
 constexpr int MaxFrameDigits = 20;
+constexpr int MaxShadeDegrees = 360;
 
 // Thrown inside the parser only; parseRenderArguments returns its message.
 class WrongUse : public std::runtime_error {
@@ -175,6 +178,34 @@ void parsePalette(std::string_view text, BatchOptions& o) {
     o.palette = *palette;
 }
 
+void parseColouring(std::string_view text, BatchOptions& o) {
+    const std::optional<EscapeColouring> colouring = colouringNamed(text);
+    if (!colouring) {
+        std::string names;
+        for (EscapeColouring c : EscapeColourings)
+            names += std::string(names.empty() ? "" : ", ") + std::string(colouringName(c));
+        throw WrongUse("unknown colouring " + inQuotes(text) + " (expected " + names + ")");
+    }
+    o.style.colouring = *colouring;
+}
+
+// Degrees, with '.' or ',' as the point as the view's numbers take it.
+void parseShade(std::string_view text, BatchOptions& o) {
+    const char separator = text.find(',') != std::string_view::npos ? ',' : '.';
+    double degrees = 0;
+    bool read = true;
+    try {
+        degrees = core::parseFloat(text, separator);
+    } catch (const core::ConvertError&) {
+        read = false;
+    }
+    if (!read || !(degrees >= -MaxShadeDegrees && degrees <= MaxShadeDegrees))
+        throw WrongUse("bad shade angle " + inQuotes(text) + " (expected degrees from -" +
+                       std::to_string(MaxShadeDegrees) + " to " + std::to_string(MaxShadeDegrees) +
+                       ")");
+    o.style.shade = degrees;
+}
+
 void parseFrames(std::string_view text, Arguments& a) {
     const std::optional<std::int64_t> n = wholeNumber(text);
     if (!n || *n < 2 || *n > MaxZoomFrames)
@@ -275,6 +306,8 @@ constexpr ValueOption ValueOptions[] = {
     {"--frame-range", [](std::string_view v, Arguments& a) { a.frameRange = v; }},
     {"--fps", [](std::string_view v, Arguments& a) { a.framesPerSecondText = v; }},
     {"--palette", [](std::string_view v, Arguments& a) { parsePalette(v, a.options); }},
+    {"--colouring", [](std::string_view v, Arguments& a) { parseColouring(v, a.options); }},
+    {"--shade", [](std::string_view v, Arguments& a) { parseShade(v, a.options); }},
     {"--set", parseSet},
     {"--re", [](std::string_view v, Arguments& a) { parseViewNumber(v, a.view.re, "re"); }},
     {"--im", [](std::string_view v, Arguments& a) { parseViewNumber(v, a.view.im, "im"); }},
