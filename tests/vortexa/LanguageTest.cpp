@@ -191,9 +191,9 @@ TEST(LanguageFile, ShippedLanguagesAreComplete) {
         }
         // IDs that came after the table's 0..60: the Colours submenu's, the
         // locale, the recent files', clipboard's, print's and drop's, the
-        // deep views' and the export's samples.
-        const int later[] = {61, 62, 63, 64, 65, 70, 71, 72, 73, 74, 75,
-                             76, 77, 78, 79, 90, 91, 92, 93, 94, 95, 96, 97};
+        // deep views', the export's samples and the colourings.
+        const int later[] = {61, 62, 63, 64, 65, 70, 71, 72, 73, 74,  75,  76,  77, 78,
+                             79, 90, 91, 92, 93, 94, 95, 96, 97, 208, 209, 210, 211};
         EXPECT_EQ(seen.size(), 60u + std::size(later)) << "only IDs of the table";
         for (int id = 0; id <= 60; ++id)
             EXPECT_EQ(seen[id], id == 35 ? 0 : 1) << "ID " << id;

@@ -1,6 +1,7 @@
 // The Colours submenu in a real main window started beside the shipped data
-// files: the palette colours the picture and both exports, and the user's
-// setting brings it back at the next start, never a parameter file.
+// files: the palette and the colouring colour the picture and both exports,
+// and the user's settings bring them back at the next start, never a
+// parameter file.
 
 #include "ExplorerWindow.h"
 #include "RenderCommand.h"
@@ -8,13 +9,19 @@
 #include "TestFiles.h"
 
 #include "Bmp.h"
+#include "ExportJob.h"
+#include "ExportSizeDialog.h"
 #include "Render.h"
 #include "Unit1.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -22,18 +29,23 @@
 
 namespace {
 
+using vortexa::ColourStyle;
+using vortexa::EscapeColouring;
 using vortexa::Palette;
 
 class PaletteWindow : public ExplorerWindow {
 protected:
-    // Each test starts from a user who never chose a palette.
+    // Each test starts from a user who never chose a palette or a colouring.
     void SetUp() override { forgetPalette(); }
     void TearDown() override {
         stop();
         forgetPalette();
         EXPECT_EQ(boxTexts(), std::vector<QString>{});
     }
-    static void forgetPalette() { QSettings("Vortexa", "Vortexa").remove("palette"); }
+    static void forgetPalette() {
+        for (const char* key : {"palette", "colouring", "reliefShading"})
+            QSettings("Vortexa", "Vortexa").remove(key);
+    }
     static QString storedPalette() {
         return QSettings("Vortexa", "Vortexa").value("palette").toString();
     }
@@ -48,20 +60,20 @@ protected:
     }
 
     // The picture of the view the last Compute read, rendered here.
-    core::Bitmap expectedPicture(Palette palette) const {
+    core::Bitmap expectedPicture(Palette palette, const ColourStyle& style = {}) const {
         core::Bitmap b(form->ImageWidth, form->ImageHeight);
         const vortexa::PlaneView plane = form->View.plane();
         if (form->RadioButton1->isChecked())
-            vortexa::renderMandelbrot(plane, form->MaxIterations, b, {}, palette);
+            vortexa::renderMandelbrot(plane, form->MaxIterations, b, {}, palette, style);
         else if (form->RadioButton2->isChecked())
             vortexa::renderJulia(plane, form->View.juliaRe(), form->View.juliaIm(),
-                                 form->MaxIterations, b, {}, palette);
+                                 form->MaxIterations, b, {}, palette, style);
         else
             vortexa::renderNewton(form->View.newton(), form->MaxIterations, b, {});
         return b;
     }
-    bool pictureIs(Palette palette) const {
-        return form->Image1->picture() == expectedPicture(palette);
+    bool pictureIs(Palette palette, const ColourStyle& style = {}) const {
+        return form->Image1->picture() == expectedPicture(palette, style);
     }
 };
 
@@ -72,18 +84,37 @@ TEST_F(PaletteWindow, ColoursEndTheSettingsMenuWithOneCheckMark) {
     EXPECT_EQ(settings.at(settings.size() - 3), form->Zobrazit->menuAction());
     EXPECT_TRUE(settings.at(settings.size() - 2)->isSeparator());
     EXPECT_EQ(settings.back(), form->Barvy->menuAction());
-    EXPECT_EQ(form->Barvy->actions(),
+    // The palettes, then the colourings and relief shading.
+    const QList<QAction*> items = form->Barvy->actions();
+    ASSERT_EQ(items.size(), 9);
+    EXPECT_EQ(items.mid(0, 4),
               (QList<QAction*>{form->Barvy1, form->Barvy2, form->Barvy3, form->Barvy4}));
-    for (QAction* a : form->Barvy->actions())
-        EXPECT_TRUE(a->isCheckable());
+    EXPECT_TRUE(items.at(4)->isSeparator());
+    EXPECT_EQ(items.mid(5), (QList<QAction*>{form->Poetkrok1, form->Plynul1, form->Vzdlenost1,
+                                             form->Stnovnrelifu1}));
+    for (QAction* a : items)
+        EXPECT_TRUE(a->isCheckable() || a->isSeparator());
 
-    EXPECT_EQ(checkedItems(), QStringList{"&Původní barvy"}) << "the design's colours at first";
+    const QString count = QStringLiteral("Poče&t kroků");
+    EXPECT_EQ(checkedItems(), (QStringList{"&Původní barvy", count}))
+        << "the design's colours at first";
     form->Barvy3->trigger();
-    EXPECT_EQ(checkedItems(), QStringList{"O&ceán"});
+    EXPECT_EQ(checkedItems(), (QStringList{"O&ceán", count}));
     form->Barvy3->trigger(); // choosing it again keeps it
-    EXPECT_EQ(checkedItems(), QStringList{"O&ceán"});
+    EXPECT_EQ(checkedItems(), (QStringList{"O&ceán", count}));
     form->Barvy1->trigger();
-    EXPECT_EQ(checkedItems(), QStringList{"&Původní barvy"});
+    EXPECT_EQ(checkedItems(), (QStringList{"&Původní barvy", count}));
+
+    // The colourings are one choice; shading goes on and off beside it.
+    form->Vzdlenost1->trigger();
+    form->Vzdlenost1->trigger();
+    EXPECT_EQ(checkedItems(), (QStringList{"&Původní barvy", "&Vzdálenost od hranice"}));
+    form->Stnovnrelifu1->trigger();
+    form->Plynul1->trigger();
+    EXPECT_EQ(checkedItems(), (QStringList{"&Původní barvy", "P&lynulé", "&Stínování reliéfu"}));
+    form->Stnovnrelifu1->trigger();
+    form->Poetkrok1->trigger();
+    EXPECT_EQ(checkedItems(), (QStringList{"&Původní barvy", count}));
 }
 
 TEST_F(PaletteWindow, TheChosenPaletteColoursThePictureAndSurvivesARestart) {
@@ -99,7 +130,7 @@ TEST_F(PaletteWindow, TheChosenPaletteColoursThePictureAndSurvivesARestart) {
 
     stop();
     startShown();
-    EXPECT_EQ(checkedItems(), QStringList{"&Oheň"});
+    EXPECT_EQ(checkedItems(), (QStringList{"&Oheň", "Poče&t kroků"}));
     EXPECT_TRUE(pictureIs(Palette::Fire)) << "the first picture after the restart";
     form->RadioButton2->click();
     EXPECT_TRUE(pictureIs(Palette::Fire)) << "Julia";
@@ -117,7 +148,7 @@ TEST_F(PaletteWindow, TheChosenPaletteColoursThePictureAndSurvivesARestart) {
     form->Barvy1->trigger();
     stop();
     startShown();
-    EXPECT_EQ(checkedItems(), QStringList{"&Původní barvy"});
+    EXPECT_EQ(checkedItems(), (QStringList{"&Původní barvy", "Poče&t kroků"}));
     EXPECT_TRUE(pictureIs(Palette::Classic));
     EXPECT_EQ(storedPalette(), QStringLiteral("classic"));
 
@@ -125,7 +156,61 @@ TEST_F(PaletteWindow, TheChosenPaletteColoursThePictureAndSurvivesARestart) {
     QSettings("Vortexa", "Vortexa").setValue("palette", "sepia");
     stop();
     startShown();
-    EXPECT_EQ(checkedItems(), QStringList{"&Původní barvy"});
+    EXPECT_EQ(checkedItems(), (QStringList{"&Původní barvy", "Poče&t kroků"}));
+}
+
+// A colouring and relief shading draw the picture again at once, come back
+// at the next start, and File > Export gives vortexa-render's picture with
+// the same options.
+TEST_F(PaletteWindow, TheColouringDrawsThePictureAndSurvivesARestart) {
+    startShown();
+    const ColourStyle distance{EscapeColouring::Distance, std::nullopt};
+    const ColourStyle shaded{EscapeColouring::Distance, 135.0};
+    form->Vzdlenost1->trigger();
+    EXPECT_TRUE(pictureIs(Palette::Classic, distance));
+    EXPECT_FALSE(pictureIs(Palette::Classic)) << "the distance lights the picture";
+    form->Barvy2->trigger();
+    EXPECT_TRUE(pictureIs(Palette::Fire, distance));
+    form->Stnovnrelifu1->trigger();
+    EXPECT_TRUE(pictureIs(Palette::Fire, shaded));
+    EXPECT_FALSE(pictureIs(Palette::Fire, distance)) << "the relief";
+
+    stop();
+    startShown();
+    EXPECT_EQ(checkedItems(),
+              (QStringList{"&Oheň", "&Vzdálenost od hranice", "&Stínování reliéfu"}));
+    EXPECT_TRUE(pictureIs(Palette::Fire, shaded)) << "the first picture after the restart";
+    form->RadioButton2->click();
+    EXPECT_TRUE(pictureIs(Palette::Fire, shaded)) << "Julia";
+
+    chosen.push_back(path("view.vtx"));
+    form->Uloitjako1Click();
+    modal = [](QDialog& window) {
+        auto& size = dynamic_cast<vortexa::ExportSizeDialog&>(window);
+        size.Width->setValue(120);
+        size.Height->setValue(90);
+        size.OkButton->click();
+    };
+    chosen.push_back(path("export.bmp"));
+    form->Exportovatobrzek1->trigger();
+    while (form->Export)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const std::string view = startup.file("view.vtx"), batch = startup.file("batch.bmp");
+    ASSERT_EQ(render({"--palette=fire", "--colouring=distance", "--shade=135", "--size=120x90",
+                      view, batch})
+                  .status,
+              0);
+    EXPECT_EQ(readFile(startup.file("export.bmp")), readFile(batch)) << "byte for byte";
+    ASSERT_EQ(render({"--palette=fire", "--size=120x90", view, batch}).status, 0);
+    EXPECT_NE(readFile(startup.file("export.bmp")), readFile(batch));
+
+    // Back to the count: the picture of the palette alone.
+    form->Poetkrok1->trigger();
+    form->Stnovnrelifu1->trigger();
+    EXPECT_TRUE(pictureIs(Palette::Fire));
+    stop();
+    startShown();
+    EXPECT_EQ(checkedItems(), (QStringList{"&Oheň", "Poče&t kroků"}));
 }
 
 // The bitmap export holds the palette's picture, which vortexa-render gives
@@ -156,6 +241,7 @@ TEST_F(PaletteWindow, TheItemsTakeTheirTextsFromTheLanguage) {
     form->Jazyk2Click();
     EXPECT_EQ(form->Barvy->title(), QStringLiteral("C&olours")) << "the shipped English file";
     EXPECT_EQ(form->Barvy4->text(), QStringLiteral("&Rainbow"));
+    EXPECT_EQ(form->Vzdlenost1->text(), QStringLiteral("&Distance"));
 
     // Files written before the submenu existed, or naming some of it.
     const struct {
@@ -164,12 +250,16 @@ TEST_F(PaletteWindow, TheItemsTakeTheirTextsFromTheLanguage) {
         const char* title;
         const char* first;
         const char* last;
+        const char* shading;
     } rows[] = {
-        {"old-cz.lng", "3\r\nNas&tavení\r\n", "&Barvy", "&Původní barvy", "&Duha"},
-        {"old-en.lng", "3\r\n&Settings\r\n", "C&olours", "&Original colours", "&Rainbow"},
-        {"none.lng", "", "&Barvy", "&Původní barvy", "&Duha"}, // still the Czech menu
-        {"some.lng", "3\r\n&Optionen\r\n61\r\n&Farben\r\n65\r\nRegenbogen\r\n", "&Farben",
-         "&Original colours", "Regenbogen"},
+        {"old-cz.lng", "3\r\nNas&tavení\r\n", "&Barvy", "&Původní barvy", "&Duha",
+         "&Stínování reliéfu"},
+        {"old-en.lng", "3\r\n&Settings\r\n", "C&olours", "&Original colours", "&Rainbow",
+         "Relief s&hading"},
+        {"none.lng", "", "&Barvy", "&Původní barvy", "&Duha",
+         "&Stínování reliéfu"}, // still the Czech menu
+        {"some.lng", "3\r\n&Optionen\r\n61\r\n&Farben\r\n65\r\nRegenbogen\r\n211\r\nRelief\r\n",
+         "&Farben", "&Original colours", "Regenbogen", "Relief"},
     };
     for (const auto& r : rows) {
         write(QString::fromUtf8(r.file), r.bytes);
@@ -179,6 +269,7 @@ TEST_F(PaletteWindow, TheItemsTakeTheirTextsFromTheLanguage) {
         EXPECT_EQ(form->Barvy->title(), QString::fromUtf8(r.title)) << r.file;
         EXPECT_EQ(form->Barvy1->text(), QString::fromUtf8(r.first)) << r.file;
         EXPECT_EQ(form->Barvy4->text(), QString::fromUtf8(r.last)) << r.file;
+        EXPECT_EQ(form->Stnovnrelifu1->text(), QString::fromUtf8(r.shading)) << r.file;
     }
 }
 

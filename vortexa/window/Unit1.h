@@ -21,7 +21,7 @@
 //   Unit1History.cpp     the views drawn so far: Back and Forward
 //   Unit1Language.cpp    language registry and language files
 //   Unit1Files.cpp       parameter files and bitmap export
-//   Unit1Palette.cpp     the palette and the setting that keeps it
+//   Unit1Palette.cpp     the palette, the colouring and the settings that keep them
 //   Unit1Export.cpp      the picture exported at any size in the background
 //   Unit1DeepRender.cpp  deep views: which view is drawn, its render and limit
 //   Unit1DeepFiles.cpp   deep views: their files, PNG views and export
@@ -143,6 +143,10 @@ public:
     QAction* Barvy2;        // Settings > Colours > Fire
     QAction* Barvy3;        // Settings > Colours > Ocean
     QAction* Barvy4;        // Settings > Colours > Rainbow
+    QAction* Poetkrok1;     // Settings > Colours > Count (one of three radio items)
+    QAction* Plynul1;       // Settings > Colours > Smooth
+    QAction* Vzdlenost1;    // Settings > Colours > Distance
+    QAction* Stnovnrelifu1; // Settings > Colours > Relief shading (check mark)
     QMenu* Pkazy1;          // "Commands"
     QAction* Vpoet1;        // Commands > Compute
     QAction* Pvodn1;        // Commands > Default values
@@ -304,6 +308,7 @@ public:
     // The colouring of Mandelbrot and Julia pictures; the user's setting,
     // kept between runs, never in a parameter file.
     Palette ChosenPalette = Palette::Classic;
+    ColourStyle ChosenStyle;
     // The export running in the background (a child of the window); null
     // when none runs.
     ExportJob* Export = nullptr;
@@ -416,6 +421,10 @@ public:
     // Settings > Colours > an item: the palette is kept for later runs and,
     // with Compute at once, the picture drawn again in it.
     void BarvyClick(Palette palette);
+    // Settings > Colours > a colouring or Relief shading: kept and drawn
+    // as a palette is.
+    void ColouringClick(EscapeColouring colouring);
+    void Stnovnrelifu1Click();
     void DeepLimit1Click(); // Settings > View > Deep view iterations...
 
     // ---- Handlers: Commands menu --------------------------------------------
@@ -563,9 +572,12 @@ private:
     // and bound.
     void CreateHistory();
     void CreateWheel();
-    // The Colours submenu, checked as the user's setting says.
+    // The Colours submenu, checked as the user's settings say.
     void CreatePalettes();
     void CheckPalette();
+    // The settings changed by the Colours submenu kept, and the picture
+    // drawn again at once with Compute.
+    void ColoursChosen();
     void CreateExport();
     // Copy picture, Print... and Open recent, with drops on the window.
     void CreateDesktop();

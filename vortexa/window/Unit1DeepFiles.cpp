@@ -48,6 +48,7 @@ TForm1::DeepExport(const deep::DeepView& view) const {
         picture.width = options.width;
         picture.height = options.height;
         picture.palette = options.palette;
+        picture.style = options.style;
         picture.threads = options.threads;
         picture.cancel = options.cancel;
         renderPicture(options, deep::deepPictureJob(view, picture), progress);

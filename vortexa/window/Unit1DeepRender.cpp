@@ -149,6 +149,7 @@ void TForm1::RenderDeep(const deep::DeepView& view) {
     picture.width = ImageWidth;
     picture.height = ImageHeight;
     picture.palette = ChosenPalette;
+    picture.style = ChosenStyle;
     StartDeepWork([this, view, picture](const std::atomic<bool>* cancel, const DeepPost& post) {
         const int width = picture.width, height = picture.height;
         const int cw = std::max(1, width / 4), ch = std::max(1, height / 4);

@@ -121,6 +121,7 @@ void TForm1::Exportovatobrzek1Click() {
     options.height = size.Height->value();
     options.supersample = size.samples();
     options.palette = ChosenPalette;
+    options.style = ChosenStyle;
     // The typed extension, else the type selected.
     options.format = pictureFormatOf(options.output);
     if (!options.format)

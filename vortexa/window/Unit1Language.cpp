@@ -205,12 +205,22 @@ std::vector<LaterText> laterTexts(const TForm1& f) {
          commands,
          {"Minibrot leží hlouběji, než nejhlubší pohled dovolí.",
           "The minibrot lies deeper than the deepest view allows."}},
+        {{208, f.Poetkrok1, TextPart::Caption}, f.Nastaven1, settings, {"Poče&t kroků", "Cou&nt"}},
+        {{209, f.Plynul1, TextPart::Caption}, f.Nastaven1, settings, {"P&lynulé", "&Smooth"}},
+        {{210, f.Vzdlenost1, TextPart::Caption},
+         f.Nastaven1,
+         settings,
+         {"&Vzdálenost od hranice", "&Distance"}},
+        {{211, f.Stnovnrelifu1, TextPart::Caption},
+         f.Nastaven1,
+         settings,
+         {"&Stínování reliéfu", "Relief s&hading"}},
     };
 }
 
 // Sets the targets of the texts in file order, so the last text of an ID
 // wins; IDs that no target names (35, and every number outside 0 to 65, 90
-// to 97 and 200 to 207 but 70) change nothing.
+// to 97 and 200 to 211 but 70) change nothing.
 void applyTexts(TForm1& f, const std::vector<LanguageText>& texts) {
     // Text IDs 1..52 but 35 and the part of the control each one sets; the
     // later ones are laterTexts'.

@@ -81,6 +81,7 @@ void TForm1::StartPrint(bool Preview) {
     options.width = size.width();
     options.height = size.height();
     options.palette = ChosenPalette;
+    options.style = ChosenStyle;
     options.format = PictureFormat::Png;
     Export = new ExportJob(options, writeParamFile(ViewParams()), this);
     connect(Export, &ExportJob::progressed, ExportGauge, &QProgressBar::setValue);

@@ -48,7 +48,7 @@ void TForm1::RenderMandelbrot() {
     SetStatus(QString());
     renderMandelbrot(
         CurrentPlaneView(), MaxIterations, RenderBitmap,
-        [this](int percent) { ShowProgress(percent); }, ChosenPalette);
+        [this](int percent) { ShowProgress(percent); }, ChosenPalette, ChosenStyle);
     FinishRender();
 }
 
@@ -56,7 +56,7 @@ void TForm1::RenderJulia() {
     SetStatus(QString());
     renderJulia(
         CurrentPlaneView(), View.juliaRe(), View.juliaIm(), MaxIterations, RenderBitmap,
-        [this](int percent) { ShowProgress(percent); }, ChosenPalette);
+        [this](int percent) { ShowProgress(percent); }, ChosenPalette, ChosenStyle);
     FinishRender();
 }
 
