@@ -138,7 +138,7 @@ public:
     QMenu* Zobrazit;        // Settings > View
     QAction* Zobrazit1;     // Settings > View > Tool bar (check mark)
     QAction* Zobrazit2;     // Settings > View > Status line (check mark)
-    QMenu* Barvy;           // Settings > Colours: one check mark, the palette in use
+    QMenu* Barvy;           // Settings > Colours: the palette, the colouring, the shading
     QAction* Barvy1;        // Settings > Colours > Original colours (the design's)
     QAction* Barvy2;        // Settings > Colours > Fire
     QAction* Barvy3;        // Settings > Colours > Ocean
