@@ -41,8 +41,6 @@ void colourCounts(const PlanePicture& picture, const PlaneBlock& block) {
                     paletteColour(picture.palette, smoothEscapeCount(z0Re, z0Im, cRe, cIm, count));
                 continue;
             }
-            // The smooth palettes run on the continuous count under every
-            // colouring, so Count and Smooth draw the same picture here.
             const EscapeDetail detail =
                 escapeDetail(z0Re, z0Im, cRe, cIm, count, picture.julia, spacing);
             const core::Colour colour =
@@ -58,6 +56,10 @@ void colourCounts(const PlanePicture& picture, const PlaneBlock& block) {
 } // namespace
 
 PlanePainter::PlanePainter(const PlanePicture& picture) : picture_(picture) {
+    // The smooth palettes run on the continuous count under every colouring,
+    // and Classic keeps its count's colours: Smooth alone is Count's picture.
+    if (picture_.style == ColourStyle{EscapeColouring::Smooth, std::nullopt})
+        picture_.style = {};
     const int width = picture.width;
     const int height = picture.height;
     if (width <= 0)
