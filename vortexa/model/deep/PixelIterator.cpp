@@ -162,6 +162,29 @@ struct PixelState {
         setDz(next);
     }
 
+    // z' := A z' (+ B for Mandelbrot): in doubles while every factor is a
+    // normal double and the result stays in range.
+    void tableDerivative(const DeepOrbit::Entry& en) {
+        if (en.ea > -1000 && en.ea < 1000 && en.eb > -1000 && en.eb < 1000) {
+            const double fa = powerOfTwo(en.ea), fb = powerOfTwo(en.eb);
+            double nr = (en.ar * wr - en.ai * wi) * fa, ni = (en.ar * wi + en.ai * wr) * fa;
+            if (hasDc) {
+                nr += en.br * wAdd * fb;
+                ni += en.bi * wAdd * fb;
+            }
+            const double a = std::max(std::fabs(nr), std::fabs(ni));
+            if (a <= DerivativeHigh && a >= DerivativeLow) {
+                wr = nr;
+                wi = ni;
+                return;
+            }
+        }
+        WideComplex w = mul(WideComplex{en.ar, en.ai, en.ea}, wideComplex(wr, wi, we));
+        if (hasDc)
+            w = add(w, mul(WideComplex{en.br, en.bi, en.eb}, WideComplex{spacing.m, 0, spacing.e}));
+        setDerivative(w);
+    }
+
     // The longest valid table step at m for |dz|^2 of binary exponent
     // `sizeLog` that ends by `counted`; its level index or -1. Every
     // condition holds for a level only if it holds for all lower ones (a
@@ -187,14 +210,8 @@ struct PixelState {
     // Takes table step i; returns the orbit steps it covered.
     template <bool Detail> std::uint32_t applyStep(int i) {
         const auto& en = o->levels[std::size_t(i)][(m - 1) >> (MinLevel + i)];
-        if constexpr (Detail) {
-            // z' := A z' (+ B for Mandelbrot).
-            WideComplex w = mul(WideComplex{en.ar, en.ai, en.ea}, wideComplex(wr, wi, we));
-            if (hasDc)
-                w = add(
-                    w, mul(WideComplex{en.br, en.bi, en.eb}, WideComplex{spacing.m, 0, spacing.e}));
-            setDerivative(w);
-        }
+        if constexpr (Detail)
+            tableDerivative(en);
         const std::uint32_t n = 1u << (MinLevel + i);
         m += n;
         k += n;
@@ -473,8 +490,13 @@ template <bool Detail>
     const __m256i bias = _mm256_set1_epi64x(1023);
     const __m256d two = _mm256_set1_pd(2);
     const __m256d high = _mm256_set1_pd(DerivativeHigh), low = _mm256_set1_pd(DerivativeLow);
-    __m256d wr = _mm256_load_pd(l.wr), wi = _mm256_load_pd(l.wi);
-    const __m256d wa = _mm256_load_pd(l.wa);
+    // The derivative's lanes are read only with details.
+    __m256d wr = _mm256_setzero_pd(), wi = _mm256_setzero_pd(), wa = _mm256_setzero_pd();
+    if constexpr (Detail) {
+        wr = _mm256_load_pd(l.wr);
+        wi = _mm256_load_pd(l.wi);
+        wa = _mm256_load_pd(l.wa);
+    }
     __m256d x = _mm256_load_pd(l.x), y = _mm256_load_pd(l.y);
     const __m256d cr = _mm256_load_pd(l.cr), ci = _mm256_load_pd(l.ci);
     __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.m));
@@ -526,7 +548,7 @@ template <bool Detail>
         leaving = _mm256_or_pd(
             leaving, _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(nx, absMask), tiny, _CMP_LT_OQ),
                                    _mm256_cmp_pd(_mm256_and_pd(ny, absMask), tiny, _CMP_LT_OQ)));
-        __m256d nwr, nwi;
+        __m256d nwr = wr, nwi = wi;
         if constexpr (Detail) {
             nwr = _mm256_add_pd(
                 _mm256_mul_pd(two, _mm256_sub_pd(_mm256_mul_pd(zr, wr), _mm256_mul_pd(zi, wi))),
@@ -584,8 +606,13 @@ template <bool Detail>
     const __m512i bias = _mm512_set1_epi64(1023);
     const __m512d two = _mm512_set1_pd(2);
     const __m512d high = _mm512_set1_pd(DerivativeHigh), low = _mm512_set1_pd(DerivativeLow);
-    __m512d wr = _mm512_load_pd(l.wr), wi = _mm512_load_pd(l.wi);
-    const __m512d wa = _mm512_load_pd(l.wa);
+    // The derivative's lanes are read only with details.
+    __m512d wr = _mm512_setzero_pd(), wi = _mm512_setzero_pd(), wa = _mm512_setzero_pd();
+    if constexpr (Detail) {
+        wr = _mm512_load_pd(l.wr);
+        wi = _mm512_load_pd(l.wi);
+        wa = _mm512_load_pd(l.wa);
+    }
     __m512d x = _mm512_load_pd(l.x), y = _mm512_load_pd(l.y);
     const __m512d cr = _mm512_load_pd(l.cr), ci = _mm512_load_pd(l.ci);
     __m512i m = _mm512_load_si512(l.m);
@@ -628,7 +655,7 @@ template <bool Detail>
             _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(ar, y), _mm512_mul_pd(ai, x)), ci);
         leave |= _mm512_cmp_pd_mask(_mm512_abs_pd(nx), tiny, _CMP_LT_OQ) &
                  _mm512_cmp_pd_mask(_mm512_abs_pd(ny), tiny, _CMP_LT_OQ);
-        __m512d nwr, nwi;
+        __m512d nwr = wr, nwi = wi;
         if constexpr (Detail) {
             nwr = _mm512_add_pd(
                 _mm512_mul_pd(two, _mm512_sub_pd(_mm512_mul_pd(zr, wr), _mm512_mul_pd(zi, wi))),
