@@ -1,6 +1,6 @@
 #pragma once
 // One pixel's escape count as a small difference from the scene's reference
-// orbit; see DeepRender.h for the method. One iterator per thread: it sums
+// orbit, and on request its EscapeDetail; see DeepRender.h for the method. One iterator per thread: it sums
 // its pixels' iterations and skips.
 
 #include "DeepScene.h"
