@@ -1,7 +1,7 @@
 #pragma once
 // One pixel's escape count as a small difference from the scene's reference
-// orbit, and on request its EscapeDetail; see DeepRender.h for the method. One iterator per thread: it sums
-// its pixels' iterations and skips.
+// orbit, and on request its EscapeDetail; see DeepRender.h for the method.
+// One iterator per thread: it sums its pixels' iterations and skips.
 
 #include "DeepScene.h"
 #include "Palette.h"
