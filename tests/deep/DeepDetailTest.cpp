@@ -2,7 +2,7 @@
 // estimate against MPFR (z' carried through plain, scaled, kept-aside and
 // table steps and rebases), the counts left as they were, and the colourings
 // that paint them.
-#include "DeepPainter.h"
+#include "DeepBatch.h"
 #include "DeepRender.h"
 #include "MpfrRender.h"
 #include "NumberText.h"
@@ -198,16 +198,20 @@ TEST(DeepDetail, CountsAndDetailsAreTheSameWithEveryLaneWidth) {
 }
 
 // A smooth or distance picture keeps the set black and colours the rest
-// otherwise than the count does.
+// otherwise than the count does; the batch job's picture takes its style.
 TEST(DeepDetail, ColouringsDifferOutsideTheSet) {
     const DeepView view = mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000);
-    auto scene = std::make_shared<const DeepScene>(view, 96, 64);
+    ASSERT_TRUE(belowTakeOver(view));
     auto picture = [&](vortexa::Palette palette, vortexa::ColourStyle style) {
-        DeepColouring colouring = resolvedColouring(*scene, palette, 0, 2);
-        colouring.style = style;
-        DeepPainter painter(scene, colouring, 2, nullptr, std::nullopt);
+        DeepPicture p;
+        p.width = 96;
+        p.height = 64;
+        p.palette = palette;
+        p.style = style;
+        p.threads = 2;
+        const auto painter = deepPictureJob(view, p).painter(std::nullopt, 1);
         std::vector<core::Colour> pixels(96 * 64);
-        painter.paintRows(0, 64, {pixels.data(), 96, 0}, nullptr);
+        painter->paintRows(0, 64, {pixels.data(), 96, 0}, nullptr);
         return pixels;
     };
     using vortexa::EscapeColouring;

@@ -37,6 +37,17 @@ inline void perturbedStep(double zr, double zi, double& x, double& y, double sca
     y = ny;
 }
 
+// The plain step's z' := 2 z z' + add for z = (zr, zi) and z' = (wr, wi);
+// returns whether z' left its range.
+inline bool derivativeStepped(double zr, double zi, double& wr, double& wi, double add) {
+    const double nr = 2 * (zr * wr - zi * wi) + add;
+    const double ni = 2 * (zr * wi + zi * wr);
+    wr = nr;
+    wi = ni;
+    const double a = std::max(std::fabs(nr), std::fabs(ni));
+    return a > DerivativeHigh || a < DerivativeLow;
+}
+
 // One pixel's state: its place m on orbit o, its count k and its dz, plain
 // (x, y) or scaled (x, y) 2^e. The loops below copy the hottest fields into
 // locals.
@@ -119,12 +130,7 @@ struct PixelState {
     // The plain step's z' := 2 z z' + spacing in doubles; returns whether
     // the mantissas left their range.
     bool plainDerivativeStep(double zr, double zi) {
-        const double nr = 2 * (zr * wr - zi * wi) + wAdd;
-        const double ni = 2 * (zr * wi + zi * wr);
-        wr = nr;
-        wi = ni;
-        const double a = std::max(std::fabs(nr), std::fabs(ni));
-        return a > DerivativeHigh || a < DerivativeLow;
+        return derivativeStepped(zr, zi, wr, wi, wAdd);
     }
 
     void doRebase() {
@@ -339,6 +345,16 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result,
             // take them by reference, which would keep them in memory.
             double lx = p.x, ly = p.y;
             std::uint32_t lm = p.m, lk = p.k;
+            // z' too, with details.
+            double lwr = p.wr, lwi = p.wi, lwa = p.wAdd;
+            auto keepDerivative = [&] {
+                if constexpr (Detail)
+                    p.wr = lwr, p.wi = lwi;
+            };
+            auto takeDerivative = [&] {
+                if constexpr (Detail)
+                    lwr = p.wr, lwi = p.wi, lwa = p.wAdd;
+            };
             // A table step never passes the orbit's end or a kept-aside
             // step (its radius there is 0), so m meets them exactly.
             const std::uint32_t stop = std::min(o->last, p.nextTiny);
@@ -350,6 +366,7 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result,
                 if (zn > 4 - NearRadius &&
                     (zn > 4 + NearRadius ? true : o->escapedNear(lm, lx, ly, 0))) {
                     p.x = lx, p.y = ly, p.m = lm, p.k = lk;
+                    keepDerivative();
                     return escape(zr, zi, lk);
                 }
                 if (lk >= counted) {
@@ -359,6 +376,7 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result,
                 const double dn = lx * lx + ly * ly;
                 if (zn < dn || lm == stop) {
                     p.x = lx, p.y = ly, p.m = lm, p.k = lk;
+                    keepDerivative();
                     if (zn < dn || lm == o->last)
                         p.doRebase();
                     else
@@ -374,10 +392,12 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result,
                         const int i = p.findStep(sizeLog, counted);
                         if (i >= 0) {
                             p.x = lx, p.y = ly;
+                            keepDerivative();
                             it.skipped += p.template applyStep<Detail>(i);
                             if (!p.plain)
                                 break;
                             lx = p.x, ly = p.y, lm = p.m, lk = p.k;
+                            takeDerivative();
                             continue;
                         }
                     }
@@ -387,17 +407,22 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result,
                 ++lk;
                 stepped = true;
                 if constexpr (Detail)
-                    if (p.plainDerivativeStep(zr, zi))
-                        p.setDerivative(wideComplex(p.wr, p.wi, p.we));
+                    if (derivativeStepped(zr, zi, lwr, lwi, lwa)) {
+                        p.setDerivative(wideComplex(lwr, lwi, p.we));
+                        takeDerivative();
+                    }
                 if (std::fabs(lx) < ScaledBelow && std::fabs(ly) < ScaledBelow) {
                     p.m = lm, p.k = lk;
                     p.setDz(wideComplex(lx, ly, 0));
-                    if (!p.plain)
+                    if (!p.plain) {
+                        keepDerivative();
                         break;
+                    }
                     lx = p.x, ly = p.y;
                 }
                 if (once) {
                     p.x = lx, p.y = ly, p.m = lm, p.k = lk;
+                    keepDerivative();
                     break;
                 }
             }
