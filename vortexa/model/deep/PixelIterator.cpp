@@ -565,7 +565,7 @@ PixelIterator PixelIterator::forScene(const DeepScene& scene) {
             wideFromText(normalizedNumber(scene.view().width, "width")),
             scene.pictureWidth(),
             scene.pictureHeight(),
-            {-scene.main_->shift.re, -scene.main_->shift.im, scene.main_->shift.e},
+            {-scene.shift_.re, -scene.shift_.im, scene.shift_.e},
             __builtin_cpu_supports("avx512f") ? 8
             : __builtin_cpu_supports("avx2")  ? 4
                                               : 0};

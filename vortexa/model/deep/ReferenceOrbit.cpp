@@ -73,6 +73,8 @@ std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::str
                                            std::uint32_t length, const Wide& radius,
                                            const std::atomic<bool>* cancel) {
     auto centre = iterateOrbit("0", "0", re, im, bits, length, cancel);
+    centre->pointRe = re;
+    centre->pointIm = im;
     if (centre->last >= length || !centre->ended || centre->last == MaxReferenceLength)
         return centre;
     const std::uint32_t period = discPeriod(*centre, radius);
@@ -93,6 +95,8 @@ std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::str
     if (periodic->last <= centre->last)
         return centre;
     periodic->shift = shift;
+    periodic->pointRe = cr.text();
+    periodic->pointIm = ci.text();
     return periodic;
 }
 

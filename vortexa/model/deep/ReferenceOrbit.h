@@ -52,6 +52,9 @@ struct DeepOrbit {
     // The orbit's c minus the view's centre: nonzero when a periodic point of
     // the view replaced a centre that escapes early.
     WideComplex shift;
+    // The point it follows, exactly (Mandelbrot: c; Julia: Z_0), from which
+    // another view's pixels may take their offsets.
+    std::string pointRe, pointIm;
     long precision = 0;
     std::uint32_t madeFor = 0; // the last counted index it was iterated to
     bool ended = false;        // escaped or capped: serves every limit
@@ -129,7 +132,7 @@ std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::s
 // period from the disc of the view's z_n first holding 0, its nucleus by
 // Newton's method in MPFR, kept within four view radii of the centre),
 // which never escapes and lets the tables skip to the end. Its `shift` is
-// that point minus the centre.
+// that point minus the centre; its point texts are set either way.
 std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::string& im, long bits,
                                            std::uint32_t length, const Wide& radius,
                                            const std::atomic<bool>* cancel);
