@@ -352,8 +352,9 @@ TEST(DeepRender, FramesSharingACentreReuseTheOrbit) {
 }
 
 // A view the user moved to (a notch off the centre, notches at it, a zoom
-// out) draws from the earlier view's orbit, its tables built again where the
-// new offsets need it, and stays as exact as a fresh orbit.
+// out, a higher limit) draws from the earlier view's orbit, iterated on and
+// its tables built again where the new view needs it, and stays as exact as
+// a fresh orbit.
 TEST(DeepRender, AMovedViewDrawsFromTheEarlierOrbitExactly) {
     const DeepView seahorse =
         mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000);
@@ -373,6 +374,7 @@ TEST(DeepRender, AMovedViewDrawsFromTheEarlierOrbitExactly) {
         DeepView from;
         int steps, x, y; // wheel notches about pixel (x, y)
         PixelRect crop;
+        std::uint32_t limit = 0; // 0: the earlier view's
     };
     const int w = 240, h = 160;
     for (const Move& m : {
@@ -386,10 +388,18 @@ TEST(DeepRender, AMovedViewDrawsFromTheEarlierOrbitExactly) {
                   90,
                   {60, 60, 16, 10}},
              Move{"the rabbit's Julia set", julia, 1, 140, 70, {108, 72, 16, 10}},
+             Move{"a notch with a higher limit: the orbit iterated on",
+                  seahorse,
+                  1,
+                  150,
+                  60,
+                  {0, 0, 16, 10},
+                  9000},
          }) {
         SCOPED_TRACE(m.tag);
         const DeepScene earlier = DeepScene::explored(m.from, w, h, nullptr);
-        const DeepView view = deepWheelZoom(m.from, m.steps, m.x, m.y, w, h);
+        DeepView view = deepWheelZoom(m.from, m.steps, m.x, m.y, w, h);
+        view.limit = m.limit != 0 ? m.limit : view.limit;
         const DeepScene moved = DeepScene::explored(view, w, h, &earlier);
         EXPECT_TRUE(moved.reused());
         std::vector<std::uint32_t> counts(std::size_t(m.crop.width * m.crop.height));
@@ -398,8 +408,8 @@ TEST(DeepRender, AMovedViewDrawsFromTheEarlierOrbitExactly) {
     }
 }
 
-// Beyond the earlier orbit's reach, precision, length or Julia constant the
-// moved view computes its own.
+// Beyond the earlier orbit's reach, precision or Julia constant the moved
+// view computes its own.
 TEST(DeepRender, AViewOutOfTheEarlierOrbitsReachComputesItsOwn) {
     const int w = 64, h = 48;
     DeepView julia;
@@ -414,8 +424,6 @@ TEST(DeepRender, AViewOutOfTheEarlierOrbitsReachComputesItsOwn) {
     otherConstant.juliaIm = "0.157";
     const DeepView seahorse = mandelbrot("-0.743643887037158704752191506114774",
                                          "0.131825904205311970493132056385139", "1e-30", 3000);
-    DeepView longer = seahorse;
-    longer.limit = 30000;
     struct Case {
         const char* tag;
         DeepView from, to;
@@ -424,7 +432,6 @@ TEST(DeepRender, AViewOutOfTheEarlierOrbitsReachComputesItsOwn) {
              Case{"five notches at a corner", seahorse, deepWheelZoom(seahorse, 5, 0, 0, w, h)},
              Case{"deeper than its precision", seahorse,
                   deepWheelZoom(seahorse, 100, w / 2, h / 2, w, h)},
-             Case{"a longer limit than it holds", seahorse, longer},
              Case{"another Julia constant", julia, otherConstant},
          }) {
         SCOPED_TRACE(c.tag);

@@ -37,25 +37,6 @@ Wide sum(const Wide& a, const Wide& b) {
     return magnitude(add(wideComplex(a.m, 0, a.e), wideComplex(b.m, 0, b.e)));
 }
 
-// The orbit's points with its tables built again for |dc| up to dcMax.
-std::shared_ptr<const DeepOrbit> retabled(const DeepOrbit& orbit, const Wide& dcMax) {
-    auto copy = std::make_shared<DeepOrbit>();
-    copy->z = orbit.z;
-    copy->last = orbit.last;
-    copy->tinyAt = orbit.tinyAt;
-    copy->tinyZ = orbit.tinyZ;
-    copy->nearAt = orbit.nearAt;
-    copy->nearExcess = orbit.nearExcess;
-    copy->shift = orbit.shift;
-    copy->pointRe = orbit.pointRe;
-    copy->pointIm = orbit.pointIm;
-    copy->precision = orbit.precision;
-    copy->madeFor = orbit.madeFor;
-    copy->ended = orbit.ended;
-    buildTables(*copy, dcMax);
-    return copy;
-}
-
 } // namespace
 
 DeepScene::DeepScene(const DeepView& view, int pictureWidth, int pictureHeight,
@@ -103,7 +84,7 @@ void DeepScene::prepare(const DeepScene* earlier, Reuse reuse, long minimumPreci
         return o.precision >= precision_ && (o.ended || o.madeFor >= length) &&
                !less(o.dcMax, dcMax);
     };
-    if (earlier && reuse == Reuse::Nearby && reuseNearby(*earlier, dcMax, length))
+    if (earlier && reuse == Reuse::Nearby && reuseNearby(*earlier, dcMax, length, cancel))
         return;
     if (earlier && reuse == Reuse::SameCentre && earlier->main_ &&
         earlier->view_.set == view_.set && earlier->view_.re == view_.re &&
@@ -157,22 +138,27 @@ void DeepScene::prepare(const DeepScene* earlier, Reuse reuse, long minimumPreci
 }
 
 // The earlier orbits serve when the set and the Julia constant are the same,
-// their precision is at least this view's, they reach this limit and their point lies
-// within ReachInRadii of this view's radii of its centre. The reach keeps a
-// pixel's offset from the orbit's point, and the rounding it carries, as
-// small as in a fresh scene; a reference further off would carry its
-// error, a few ulps of the offset, into ever smaller pixels as the zoom
-// goes on. Their tables serve pixels within the |dc| they were built for,
-// unless far beyond this view's need (StaleTables).
-bool DeepScene::reuseNearby(const DeepScene& earlier, const Wide& dcMax, std::uint32_t length) {
+// their precision is at least this view's and their point lies within
+// ReachInRadii of this view's radii of its centre; an orbit too short for
+// this limit is iterated on. The reach keeps a pixel's offset from the
+// orbit's point, and the rounding it carries, as small as in a fresh scene;
+// a reference further off would carry its error, a few ulps of the offset,
+// into ever smaller pixels as the zoom goes on. Their tables serve pixels
+// within the |dc| they were built for, unless far beyond this view's need
+// (StaleTables).
+bool DeepScene::reuseNearby(const DeepScene& earlier, const Wide& dcMax, std::uint32_t length,
+                            const std::atomic<bool>* cancel) {
     const DeepView& was = earlier.view_;
     if (!earlier.main_ || was.set != view_.set ||
         (view_.set == SetKind::Julia &&
          (was.juliaRe != view_.juliaRe || was.juliaIm != view_.juliaIm)))
         return false;
-    for (const DeepOrbit* o : {earlier.main_.get(), earlier.rebase_.get()})
-        if (o->precision < precision_ || !(o->ended || o->madeFor >= length))
+    bool longEnough = true;
+    for (const DeepOrbit* o : {earlier.main_.get(), earlier.rebase_.get()}) {
+        if (o->precision < precision_)
             return false;
+        longEnough = longEnough && (o->ended || o->madeFor >= length);
+    }
     const auto start = std::chrono::steady_clock::now();
     // A fresh scene's tables hold for its half diagonal about the centre
     // (its periodic point's offset aside); a moved view's for its pixels'
@@ -192,9 +178,15 @@ bool DeepScene::reuseNearby(const DeepScene& earlier, const Wide& dcMax, std::ui
         return false;
     main_ = earlier.main_;
     rebase_ = earlier.rebase_;
-    if (less(main_->dcMax, reach) || less(mul(reach, wide(StaleTables, 0)), main_->dcMax)) {
-        main_ = retabled(*main_, reach);
-        rebase_ = view_.set == SetKind::Mandelbrot ? main_ : retabled(*rebase_, reach);
+    if (!longEnough || less(main_->dcMax, reach) ||
+        less(mul(reach, wide(StaleTables, 0)), main_->dcMax)) {
+        auto again = [&](const DeepOrbit& o) {
+            auto longer = extendedOrbit(o, length, cancel);
+            buildTables(*longer, reach);
+            return std::shared_ptr<const DeepOrbit>(std::move(longer));
+        };
+        main_ = again(*main_);
+        rebase_ = view_.set == SetKind::Mandelbrot ? main_ : again(*rebase_);
     }
     shift_ = shift;
     reused_ = true;

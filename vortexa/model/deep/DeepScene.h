@@ -83,7 +83,8 @@ private:
               Reuse reuse, long minimumPrecision, const std::atomic<bool>* cancel);
     void prepare(const DeepScene* earlier, Reuse reuse, long minimumPrecision,
                  const std::atomic<bool>* cancel);
-    bool reuseNearby(const DeepScene& earlier, const Wide& dcMax, std::uint32_t length);
+    bool reuseNearby(const DeepScene& earlier, const Wide& dcMax, std::uint32_t length,
+                     const std::atomic<bool>* cancel);
 
     DeepView view_;
     int width_ = 0, height_ = 0;

@@ -55,6 +55,9 @@ struct DeepOrbit {
     // The point it follows, exactly (Mandelbrot: c; Julia: Z_0), from which
     // another view's pixels may take their offsets.
     std::string pointRe, pointIm;
+    // Its c, and where it stopped short of an escape its last Z, exactly:
+    // enough to iterate it further (extendedOrbit).
+    std::string cRe, cIm, endRe, endIm;
     long precision = 0;
     std::uint32_t madeFor = 0; // the last counted index it was iterated to
     bool ended = false;        // escaped or capped: serves every limit
@@ -126,6 +129,11 @@ struct DeepOrbit {
 std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::string& startIm,
                                         const std::string& cRe, const std::string& cIm, long bits,
                                         std::uint32_t length, const std::atomic<bool>* cancel);
+
+// The orbit's steps without its tables, iterated on to step `length` where
+// it stopped short of it and of an escape.
+std::shared_ptr<DeepOrbit> extendedOrbit(const DeepOrbit& orbit, std::uint32_t length,
+                                         const std::atomic<bool>* cancel);
 
 // A Mandelbrot orbit for the view: the centre's, or when that escapes before
 // the limit, the orbit of the view's periodic point found from it (its
