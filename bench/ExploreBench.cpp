@@ -43,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 struct Notch {
     double first = 0, full = 0;   // seconds from the notch
     int reused = 0, computed = 0; // scenes of its renders (a raised limit draws again)
+    double sceneSeconds = 0;      // making them: orbits, or tables and steps added
 };
 
 double seconds(Clock::time_point from) {
@@ -61,6 +62,7 @@ Notch await(vortexa::TForm1& form, Clock::time_point start, const core::Bitmap& 
         if (form.DeepSceneDrawn && form.DeepSceneDrawn.get() != scene) {
             scene = form.DeepSceneDrawn.get();
             ++(scene->reused() ? n.reused : n.computed);
+            n.sceneSeconds += scene->stats().referenceSeconds;
         }
     }
     n.full = seconds(start);
@@ -132,11 +134,11 @@ void run(const QString& folder, const vortexa::deep::DeepView& view, bool automa
             full.push_back(n.full);
             work.push_back(pixelWork(*form));
             limits.push_back(form->DeepLimitInUse);
-            std::printf("  run %d notch %2d: orbits reused %d computed %d, first %6.3f s, full "
-                        "%6.3f s, pixel work %6.3f s (%6.3f s from the window's orbit), limit "
-                        "%6u\n",
-                        r + 1, i + 1, n.reused, n.computed, n.first, n.full, work.back(),
-                        pixelWork(*form, true), unsigned(form->DeepLimitInUse));
+            std::printf("  run %d notch %2d: orbits reused %d computed %d (%5.3f s), first %6.3f "
+                        "s, full %6.3f s, pixel work %6.3f s (%6.3f s from the window's orbit), "
+                        "limit %6u\n",
+                        r + 1, i + 1, n.reused, n.computed, n.sceneSeconds, n.first, n.full,
+                        work.back(), pixelWork(*form, true), unsigned(form->DeepLimitInUse));
         }
         form->StopDeepRender(true);
     }
