@@ -178,7 +178,8 @@ TEST_F(DeepWindow, AboveTheTakeOverTheFieldsDecideAsBefore) {
 
 // The wheel about one point goes on past the take-over without a seam: the
 // picture keeps its detail, the boxes show the exact view rounded, and it is
-// vortexa-render's picture of that view.
+// vortexa-render's picture of that view but for a few chaotic pixels (the
+// notches draw from earlier orbits); the history draws it afresh, exactly.
 TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
     const int w = form->ImageWidth, h = form->ImageHeight;
     const double re = -1.7598171308048478, im = -0.012593310799749865, width = 1e-8;
@@ -193,12 +194,12 @@ TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
     EXPECT_LT(core::parseFloat(exact->width, '.'), 1e-12);
     EXPECT_EQ(planeTexts(), written(deep::roundedPlane(*exact, w, h)));
     EXPECT_GT(colours(form->Image1->picture()), 12u) << "detail, not blocks";
-    EXPECT_TRUE(form->Image1->picture() == renderedAlone(*exact));
+    const core::Bitmap alone = renderedAlone(*exact);
+    EXPECT_LT(differing(form->Image1->picture(), alone), w * h / 1000);
     EXPECT_TRUE(form->SpinEdit1->toolTip().contains(QString::number(exact->limit)));
     EXPECT_GT(exact->limit, 2000u) << "the automatic limit grows with the depth";
 
     // The history holds the exact views.
-    const core::Bitmap deepest = form->Image1->picture();
     form->Zpt1->trigger();
     form->Zpt1->trigger();
     form->Vped1->trigger();
@@ -206,7 +207,7 @@ TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
     settle();
     ASSERT_TRUE(form->ShownDeepView());
     EXPECT_EQ(deep::writeDeepViewFile(*form->ShownDeepView()), deep::writeDeepViewFile(*exact));
-    EXPECT_TRUE(form->Image1->picture() == deepest);
+    EXPECT_TRUE(form->Image1->picture() == alone);
 
     // The defaults bring the fields back in charge.
     form->SpeedButton5Click();
