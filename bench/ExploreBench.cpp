@@ -11,7 +11,8 @@
 // notches with the automatic limit. Beside each notch's time stands the
 // pixel work of the picture it ended with: that view painted at its final
 // limit from a scene made beforehand (no orbit, no preview, no redraws),
-// on the window's threads.
+// on the window's threads, and how many of its renders reused the last
+// picture's orbit or computed one.
 
 #include "DeepPainter.h"
 #include "DeepScene.h"
@@ -40,7 +41,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Notch {
-    double first = 0, full = 0; // seconds from the notch
+    double first = 0, full = 0;   // seconds from the notch
+    int reused = 0, computed = 0; // scenes of its renders (a raised limit draws again)
+    double sceneSeconds = 0;      // making them: orbits, or tables and steps added
 };
 
 double seconds(Clock::time_point from) {
@@ -51,10 +54,16 @@ double seconds(Clock::time_point from) {
 // change of the picture is its first pass.
 Notch await(vortexa::TForm1& form, Clock::time_point start, const core::Bitmap& before) {
     Notch n;
+    const vortexa::deep::DeepScene* scene = form.DeepSceneDrawn.get();
     while (form.DeepBusy) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (n.first == 0 && !(form.Image1->picture() == before))
             n.first = seconds(start);
+        if (form.DeepSceneDrawn && form.DeepSceneDrawn.get() != scene) {
+            scene = form.DeepSceneDrawn.get();
+            ++(scene->reused() ? n.reused : n.computed);
+            n.sceneSeconds += scene->stats().referenceSeconds;
+        }
     }
     n.full = seconds(start);
     if (n.first == 0)
@@ -68,13 +77,18 @@ void printSpread(const char* what, std::vector<double> values) {
                 values[values.size() / 2], values.back());
 }
 
-// Seconds of pixel work for the view the window drew last, at its limit.
-double pixelWork(const vortexa::TForm1& form) {
+// Seconds of pixel work for the view the window drew last, at its limit:
+// from a scene of its own, or (`reused`) from the window's scene, whose
+// orbit may have served earlier views.
+double pixelWork(const vortexa::TForm1& form, bool reused = false) {
     vortexa::deep::DeepView view = form.DeepDrawn;
     view.limit = form.DeepLimitInUse;
     const int width = form.ImageWidth, height = form.ImageHeight;
-    const auto scene = std::make_shared<const vortexa::deep::DeepScene>(view, width, height);
-    const auto colouring = vortexa::deep::resolvedColouring(*scene, form.ChosenPalette, 0, 0);
+    const auto scene = reused
+                           ? form.DeepSceneDrawn
+                           : std::make_shared<const vortexa::deep::DeepScene>(view, width, height);
+    const auto colouring =
+        vortexa::deep::resolvedColouring(*scene, form.ChosenPalette, form.ChosenStyle, 0, 0);
     core::Bitmap picture(width, height);
     const auto start = Clock::now();
     vortexa::deep::DeepPainter(scene, colouring, 0, nullptr, std::nullopt)
@@ -121,6 +135,11 @@ void run(const QString& folder, const vortexa::deep::DeepView& view, bool automa
             full.push_back(n.full);
             work.push_back(pixelWork(*form));
             limits.push_back(form->DeepLimitInUse);
+            std::printf("  run %d notch %2d: orbits reused %d computed %d (%5.3f s), first %6.3f "
+                        "s, full %6.3f s, pixel work %6.3f s (%6.3f s from the window's orbit), "
+                        "limit %6u\n",
+                        r + 1, i + 1, n.reused, n.computed, n.sceneSeconds, n.first, n.full,
+                        work.back(), pixelWork(*form, true), unsigned(form->DeepLimitInUse));
         }
         form->StopDeepRender(true);
     }

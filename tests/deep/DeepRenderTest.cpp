@@ -1,6 +1,7 @@
 // The engine against exact arithmetic, against the shallow renderer, and
 // against itself (bands, crops, threads, reused orbits).
 #include "DeepRender.h"
+#include "DeepNavigation.h"
 #include "DeepViewFile.h"
 #include "MpfrRender.h"
 #include "NumberText.h"
@@ -206,13 +207,36 @@ std::vector<CropCase> cropCases() {
     return cases;
 }
 
+// Exact wherever exact arithmetic itself is stable: a pixel may differ only
+// when its exact count changes as its point moves by a millionth of the
+// pixel spacing, which no engine of finite precision can follow.
+void expectExactWhereStable(const DeepView& view, int w, int h, PixelRect crop,
+                            const std::vector<std::uint32_t>& engine, long exactBits) {
+    const auto truth = exact::mpfrCounts(view, w, h, crop, 2, exactBits);
+    ASSERT_EQ(engine.size(), truth.size());
+    for (std::size_t i = 0; i < engine.size(); ++i) {
+        if (engine[i] == truth[i])
+            continue;
+        const int x = crop.x + int(i % std::size_t(crop.width));
+        const int y = crop.y + int(i / std::size_t(crop.width));
+        bool stable = true;
+        for (const auto& [moveX, moveY] : {std::pair{1e-6, 0.0}, std::pair{-1e-6, 0.0},
+                                           std::pair{0.0, 1e-6}, std::pair{0.0, -1e-6}})
+            stable = stable && exact::mpfrCounts(view, w, h, {x, y, 1, 1}, 1, exactBits, moveX,
+                                                 moveY)[0] == truth[i];
+        EXPECT_FALSE(stable) << "pixel " << x << "," << y << ": engine " << engine[i] << ", exact "
+                             << truth[i] << "\nengine:\n"
+                             << picture(engine, crop.width) << "exact:\n"
+                             << picture(truth, crop.width);
+    }
+    if (std::getenv("DEEP_SHOW"))
+        std::printf("%s", picture(engine, crop.width).c_str());
+}
+
 } // namespace
 
 class CropTable : public ::testing::TestWithParam<int> {};
 
-// Exact wherever exact arithmetic itself is stable: a pixel may differ only
-// when its exact count changes as its point moves by a millionth of the
-// pixel spacing, which no engine of finite precision can follow.
 TEST_P(CropTable, ExactWhereExactArithmeticIsStable) {
     static const std::vector<CropCase> cases = cropCases();
     const CropCase& c = cases[std::size_t(GetParam())];
@@ -222,26 +246,9 @@ TEST_P(CropTable, ExactWhereExactArithmeticIsStable) {
     const long exactBits = c.exactBits != 0    ? c.exactBits
                            : c.engineBits != 0 ? c.engineBits + 64
                                                : 0;
-    const auto engine = engineCounts(c.view, c.width, c.height, c.crop, 2, c.engineBits);
-    const auto truth = exact::mpfrCounts(c.view, c.width, c.height, c.crop, 2, exactBits);
-    ASSERT_EQ(engine.size(), truth.size());
-    for (std::size_t i = 0; i < engine.size(); ++i) {
-        if (engine[i] == truth[i])
-            continue;
-        const int x = c.crop.x + int(i % std::size_t(c.crop.width));
-        const int y = c.crop.y + int(i / std::size_t(c.crop.width));
-        bool stable = true;
-        for (const auto& [moveX, moveY] : {std::pair{1e-6, 0.0}, std::pair{-1e-6, 0.0},
-                                           std::pair{0.0, 1e-6}, std::pair{0.0, -1e-6}})
-            stable = stable && exact::mpfrCounts(c.view, c.width, c.height, {x, y, 1, 1}, 1,
-                                                 exactBits, moveX, moveY)[0] == truth[i];
-        EXPECT_FALSE(stable) << "pixel " << x << "," << y << ": engine " << engine[i] << ", exact "
-                             << truth[i] << "\nengine:\n"
-                             << picture(engine, c.crop.width) << "exact:\n"
-                             << picture(truth, c.crop.width);
-    }
-    if (std::getenv("DEEP_SHOW"))
-        std::printf("%s", picture(engine, c.crop.width).c_str());
+    expectExactWhereStable(c.view, c.width, c.height, c.crop,
+                           engineCounts(c.view, c.width, c.height, c.crop, 2, c.engineBits),
+                           exactBits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, CropTable, ::testing::Range(0, 18));
@@ -342,6 +349,97 @@ TEST(DeepRender, FramesSharingACentreReuseTheOrbit) {
     EXPECT_FALSE(DeepScene(elsewhere, 64, 48, first).reused());
     EXPECT_FALSE(DeepScene(narrow, 64, 48, DeepScene(wide, 64, 48)).reused())
         << "the wide frame's precision is too low for the narrow one";
+}
+
+// A view the user moved to (a notch off the centre, notches at it, a zoom
+// out, a higher limit) draws from the earlier view's orbit, iterated on and
+// its tables built again where the new view needs it, and stays as exact as
+// a fresh orbit.
+TEST(DeepRender, AMovedViewDrawsFromTheEarlierOrbitExactly) {
+    const DeepView seahorse =
+        mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000);
+    const DeepView besideI = mandelbrot("1.3e-52", oneAnd(52, "7"), "1e-50", 3000);
+    const auto island = exact::findNucleus("-1.9999999999999999999999877", "0", 40, 400);
+    DeepView julia;
+    julia.set = vortexa::SetKind::Julia;
+    julia.juliaRe = "-0.123";
+    julia.juliaIm = "0.745";
+    const auto beta = exact::juliaBeta(julia.juliaRe, julia.juliaIm, 500);
+    julia.re = exact::sum(beta.first, "1.7e-102", 500);
+    julia.im = exact::sum(beta.second, "-0.9e-102", 500);
+    julia.width = "1e-100";
+    julia.limit = 3000;
+    struct Move {
+        const char* tag;
+        DeepView from;
+        int steps, x, y; // wheel notches about pixel (x, y)
+        PixelRect crop;
+        std::uint32_t limit = 0; // 0: the earlier view's
+    };
+    const int w = 240, h = 160;
+    for (const Move& m : {
+             Move{"a notch off the centre", seahorse, 1, 150, 60, {0, 0, 16, 10}},
+             Move{"four notches near the centre", seahorse, 4, 130, 84, {100, 60, 16, 10}},
+             Move{"a zoom out", besideI, -1, 110, 75, {104, 70, 16, 10}},
+             Move{"beside the periodic point replacing an escaping centre",
+                  mandelbrot(exact::sum(island.re, "3e-47", 400), "2e-47", "1.6e-46", 3000),
+                  1,
+                  100,
+                  90,
+                  {60, 60, 16, 10}},
+             Move{"the rabbit's Julia set", julia, 1, 140, 70, {108, 72, 16, 10}},
+             Move{"a notch with a higher limit: the orbit iterated on",
+                  seahorse,
+                  1,
+                  150,
+                  60,
+                  {0, 0, 16, 10},
+                  9000},
+         }) {
+        SCOPED_TRACE(m.tag);
+        const DeepScene earlier = DeepScene::explored(m.from, w, h, nullptr);
+        DeepView view = deepWheelZoom(m.from, m.steps, m.x, m.y, w, h);
+        view.limit = m.limit != 0 ? m.limit : view.limit;
+        const DeepScene moved = DeepScene::explored(view, w, h, &earlier);
+        EXPECT_TRUE(moved.reused());
+        std::vector<std::uint32_t> counts(std::size_t(m.crop.width * m.crop.height));
+        EXPECT_TRUE(paintDeepCounts(moved, m.crop, counts.data(), m.crop.width, threadsRun(2)));
+        expectExactWhereStable(view, w, h, m.crop, counts, 0);
+    }
+}
+
+// Beyond the earlier orbit's reach, precision or Julia constant the moved
+// view computes its own.
+TEST(DeepRender, AViewOutOfTheEarlierOrbitsReachComputesItsOwn) {
+    const int w = 64, h = 48;
+    DeepView julia;
+    julia.set = vortexa::SetKind::Julia;
+    julia.re = "0.1";
+    julia.im = "0.2";
+    julia.juliaRe = "-0.8";
+    julia.juliaIm = "0.156";
+    julia.width = "1e-20";
+    julia.limit = 2000;
+    DeepView otherConstant = julia;
+    otherConstant.juliaIm = "0.157";
+    const DeepView seahorse = mandelbrot("-0.743643887037158704752191506114774",
+                                         "0.131825904205311970493132056385139", "1e-30", 3000);
+    struct Case {
+        const char* tag;
+        DeepView from, to;
+    };
+    for (const Case& c : {
+             Case{"five notches at a corner", seahorse, deepWheelZoom(seahorse, 5, 0, 0, w, h)},
+             Case{"deeper than its precision", seahorse,
+                  deepWheelZoom(seahorse, 100, w / 2, h / 2, w, h)},
+             Case{"another Julia constant", julia, otherConstant},
+         }) {
+        SCOPED_TRACE(c.tag);
+        const DeepScene earlier = DeepScene::explored(c.from, w, h, nullptr);
+        EXPECT_FALSE(DeepScene::explored(c.to, w, h, &earlier).reused());
+    }
+    const DeepScene first = DeepScene::explored(julia, w, h, nullptr);
+    EXPECT_TRUE(DeepScene::explored(julia, w, h, &first).reused()) << "the same view";
 }
 
 TEST(DeepRender, CancelStopsThePaintAndRowsAreReported) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <complex>
+#include <string>
 
 using namespace vortexa::deep;
 
@@ -49,6 +50,38 @@ TEST(ReferenceOrbit, KeepsTheStepsAtTheCircleAndNearZero) {
     const auto out = iterateOrbit("0", "0", "1", "0", 128, 100, nullptr);
     EXPECT_TRUE(out->ended);
     EXPECT_EQ(out->last, 3u); // 0, 1, 2, 5
+}
+
+// An orbit iterated on from where it stopped holds the steps of one
+// iterated that far at once, cut at an ordinary step, at one on the circle
+// |z| = 2, at one kept aside near 0 and before an escape.
+TEST(ReferenceOrbit, IteratedOnItHoldsTheStepsOfOneIteratedAtOnce) {
+    struct Case {
+        const char* tag;
+        std::string startRe, cRe, cIm;
+        std::uint32_t cut, length;
+    };
+    for (const Case& c : {
+             Case{"seahorse valley", "0", "-0.7436438870371587", "0.13182590420531197", 1001, 3000},
+             Case{"c = -2 on the circle", "0", "-2", "0", 7, 50},
+             Case{"z^2 from 1e-300 near 0", "1e-300", "0", "0", 1, 3},
+             Case{"an escape after the cut", "0", "0.3", "0", 5, 100},
+         }) {
+        SCOPED_TRACE(c.tag);
+        const auto once = iterateOrbit(c.startRe, "0", c.cRe, c.cIm, 128, c.length, nullptr);
+        const auto cut = iterateOrbit(c.startRe, "0", c.cRe, c.cIm, 128, c.cut, nullptr);
+        const auto on = extendedOrbit(*cut, c.length, nullptr);
+        EXPECT_EQ(on->last, once->last);
+        EXPECT_EQ(on->ended, once->ended);
+        EXPECT_EQ(on->z, once->z);
+        EXPECT_EQ(on->tinyAt, once->tinyAt);
+        ASSERT_EQ(on->tinyZ.size(), once->tinyZ.size());
+        for (std::size_t i = 0; i < on->tinyZ.size(); ++i)
+            EXPECT_TRUE(on->tinyZ[i].re == once->tinyZ[i].re &&
+                        on->tinyZ[i].im == once->tinyZ[i].im && on->tinyZ[i].e == once->tinyZ[i].e);
+        EXPECT_EQ(on->nearAt, once->nearAt);
+        EXPECT_EQ(on->nearExcess, once->nearExcess);
+    }
 }
 
 TEST(BilinearTables, EachStepMatchesTheStepsItMerges) {

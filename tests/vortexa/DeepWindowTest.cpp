@@ -8,6 +8,7 @@
 #include "BatchRender.h"
 #include "DeepBatch.h"
 #include "DeepNavigation.h"
+#include "DeepScene.h"
 #include "DeepViewFile.h"
 #include "ImageWidget.h"
 #include "Navigation.h"
@@ -91,11 +92,20 @@ protected:
         picture.width = form->ImageWidth;
         picture.height = form->ImageHeight;
         picture.palette = form->ChosenPalette;
+        picture.style = form->ChosenStyle;
         core::Bitmap bitmap(picture.width, picture.height);
         deep::deepPictureJob(view, picture)
             .painter(std::nullopt, 1)
             ->paintRows(0, picture.height, {bitmap.data(), bitmap.width(), 0}, {});
         return bitmap;
+    }
+
+    static int differing(const core::Bitmap& a, const core::Bitmap& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
     }
 
     static std::size_t colours(const core::Bitmap& b) {
@@ -169,7 +179,8 @@ TEST_F(DeepWindow, AboveTheTakeOverTheFieldsDecideAsBefore) {
 
 // The wheel about one point goes on past the take-over without a seam: the
 // picture keeps its detail, the boxes show the exact view rounded, and it is
-// vortexa-render's picture of that view.
+// vortexa-render's picture of that view but for a few chaotic pixels (the
+// notches draw from earlier orbits); the history draws it afresh, exactly.
 TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
     const int w = form->ImageWidth, h = form->ImageHeight;
     const double re = -1.7598171308048478, im = -0.012593310799749865, width = 1e-8;
@@ -184,12 +195,12 @@ TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
     EXPECT_LT(core::parseFloat(exact->width, '.'), 1e-12);
     EXPECT_EQ(planeTexts(), written(deep::roundedPlane(*exact, w, h)));
     EXPECT_GT(colours(form->Image1->picture()), 12u) << "detail, not blocks";
-    EXPECT_TRUE(form->Image1->picture() == renderedAlone(*exact));
+    const core::Bitmap alone = renderedAlone(*exact);
+    EXPECT_LT(differing(form->Image1->picture(), alone), w * h / 1000);
     EXPECT_TRUE(form->SpinEdit1->toolTip().contains(QString::number(exact->limit)));
     EXPECT_GT(exact->limit, 2000u) << "the automatic limit grows with the depth";
 
     // The history holds the exact views.
-    const core::Bitmap deepest = form->Image1->picture();
     form->Zpt1->trigger();
     form->Zpt1->trigger();
     form->Vped1->trigger();
@@ -197,7 +208,7 @@ TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
     settle();
     ASSERT_TRUE(form->ShownDeepView());
     EXPECT_EQ(deep::writeDeepViewFile(*form->ShownDeepView()), deep::writeDeepViewFile(*exact));
-    EXPECT_TRUE(form->Image1->picture() == deepest);
+    EXPECT_TRUE(form->Image1->picture() == alone);
 
     // The defaults bring the fields back in charge.
     form->SpeedButton5Click();
@@ -207,7 +218,9 @@ TEST_F(DeepWindow, TheWheelGoesOnPastTheTakeOverWithDetail) {
 }
 
 // A deep file opens with its limit fixed, saves as a deep view by default,
-// reopens in a fresh window to the same picture; a .vtx save says it rounds.
+// reopens in a fresh window to vortexa-render's picture; a .vtx save says it
+// rounds. The zoom drew from the opened view's orbit, which may change a
+// few chaotic pixels of a fresh orbit's picture.
 TEST_F(DeepWindow, ADeepViewSavesAndReopensExactly) {
     const deep::DeepView view = nearTip("8e-14", 4100);
     form->OpenParameterFile(deepFile("in.vtxd", view));
@@ -240,7 +253,9 @@ TEST_F(DeepWindow, ADeepViewSavesAndReopensExactly) {
     form->ChosenPalette = vortexa::Palette::Fire; // not stored: the user's setting stays
     form->OpenParameterFile(path("saved.vtxd"));
     settle();
-    EXPECT_TRUE(form->Image1->picture() == zoomedPicture);
+    const core::Bitmap reopened = form->Image1->picture();
+    EXPECT_TRUE(reopened == renderedAlone(zoomed));
+    EXPECT_LT(differing(reopened, zoomedPicture), reopened.width() * reopened.height() / 1000);
 }
 
 // A PNG with a view opens to its view but is never what Save writes.
@@ -310,6 +325,19 @@ TEST_F(DeepWindow, TheExportOfADeepViewIsTheBatchRenderersFile) {
     options.output = path("alone.png").toStdString();
     vortexa::renderPicture(options, deep::deepPictureJob(view, picture), {});
     EXPECT_EQ(startup.read("export.png"), startup.read("alone.png"));
+}
+
+// The distance colouring with relief shading: the window's deep picture is
+// vortexa-render's, and not the count's.
+TEST_F(DeepWindow, ADistancePictureIsTheBatchRenderersPicture) {
+    const deep::DeepView view = nearTip("8e-14", 4100);
+    const core::Bitmap counted = renderedAlone(view);
+    form->ChosenStyle = {vortexa::EscapeColouring::Distance, 135.0}; // not stored
+    form->OpenParameterFile(deepFile("in.vtxd", view));
+    settle();
+    const core::Bitmap drawn = form->Image1->picture();
+    EXPECT_TRUE(drawn == renderedAlone(view));
+    EXPECT_FALSE(drawn == counted);
 }
 
 } // namespace
@@ -465,6 +493,39 @@ TEST_F(DeepWindow, TheAutomaticLimitFollowsThePicture) {
     EXPECT_GT(colours(form->Image1->picture()), 12u) << "detail, not black";
     EXPECT_TRUE(status().contains(QString::number(limit))) << status().toStdString();
     EXPECT_TRUE(form->SpinEdit1->toolTip().contains(QString::number(limit)));
+}
+
+// A notch, the zoom out and a frame near the centre draw from the last
+// picture's orbit; a small frame in a corner lies beyond its reach, and an
+// opened file computes its own as vortexa-render does.
+TEST_F(DeepWindow, MovesDrawFromTheLastOrbitWhileItServes) {
+    const QString file = deepFile("in.vtxd", nearTip("1e-15", 1500));
+    const int w = form->ImageWidth, h = form->ImageHeight;
+    auto frame = [&](int x0, int y0, int x1, int y1) {
+        form->Image1MouseDown(Qt::LeftButton, {}, x0, y0);
+        form->Image1MouseMove({}, x1, y1);
+        form->Image1MouseUp(Qt::LeftButton, {}, x1, y1);
+    };
+    struct Step {
+        const char* tag;
+        std::function<void()> act;
+        bool reused;
+    };
+    for (const Step& s : {
+             Step{"a file opened", [&] { form->OpenParameterFile(file); }, false},
+             Step{"a notch off the centre", [&] { turnWheel(120, w / 2 + 20, h / 2 - 10); }, true},
+             Step{"the zoom out", [&] { form->Zoom2->trigger(); }, true},
+             Step{"a frame about the centre",
+                  [&] { frame(w / 2 - w / 4, h / 2 - h / 4, w / 2 + w / 4, h / 2 + h / 4); }, true},
+             Step{"a small frame in a corner", [&] { frame(2, 2, 2 + w / 16, 2 + h / 16); }, false},
+             Step{"the file opened again", [&] { form->OpenParameterFile(file); }, false},
+         }) {
+        SCOPED_TRACE(s.tag);
+        s.act();
+        settle();
+        ASSERT_TRUE(form->DeepSceneDrawn);
+        EXPECT_EQ(form->DeepSceneDrawn->reused(), s.reused);
+    }
 }
 
 // The original colours give one colour above 255 steps, as specified; the

@@ -85,6 +85,7 @@ namespace vortexa {
 
 namespace deep {
 struct Minibrot;
+class DeepScene;
 } // namespace deep
 struct PlaneView;
 struct NewtonView;
@@ -320,6 +321,12 @@ public:
     // 0: none yet, the depth's rule decides.
     std::uint32_t FollowedDeepLimit = 0;
     deep::DeepView DeepDrawn; // the view of the deep render under way or last done
+    // The orbits of the last deep picture; the view a notch, zoom or rubber
+    // band moved to (or the limit the picture raised) builds on them while
+    // they serve (DeepScene::explored); any other view computes its own, as
+    // vortexa-render does.
+    std::shared_ptr<const deep::DeepScene> DeepSceneDrawn;
+    std::optional<deep::DeepView> DeepMovedTo;
     // The note that the original colours turn flat above 255 was given.
     bool FlatColoursSaid = false;
     // The deep render runs on its worker, a quarter-size picture first; a

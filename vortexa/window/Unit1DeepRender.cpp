@@ -6,6 +6,7 @@
 #include "DeepBatch.h"
 #include "DeepNavigation.h"
 #include "DeepPainter.h"
+#include "DeepScene.h"
 #include "Dialogs.h"
 #include "FollowedLimit.h"
 #include "Handler.h"
@@ -100,8 +101,10 @@ std::optional<deep::DeepView> TForm1::DeepViewToDraw() {
     }
     view.set = set == SetKind::Julia ? SetKind::Julia : SetKind::Mandelbrot;
     View.dropExact();
-    // The followed limit holds only while the views stay deep.
+    // The followed limit and the last orbits hold only while the views stay
+    // deep.
     const std::uint32_t followed = std::exchange(FollowedDeepLimit, 0);
+    auto scene = std::exchange(DeepSceneDrawn, nullptr);
     SpinEdit1->setToolTip(QString());
     try {
         deep::checkDeepView(view);
@@ -111,6 +114,7 @@ std::optional<deep::DeepView> TForm1::DeepViewToDraw() {
         return std::nullopt; // an empty or flipped rectangle: the fields draw it
     }
     FollowedDeepLimit = followed;
+    DeepSceneDrawn = std::move(scene);
     view.limit = DeepLimitFor(view);
     View.showExact(view, true);
     return view;
@@ -120,7 +124,8 @@ bool TForm1::MoveDeepView(const std::function<deep::DeepView(const deep::DeepVie
     const std::optional<deep::DeepView> shown = ShownDeepView();
     if (!shown)
         return false;
-    ShowExactView(move(*shown), false);
+    DeepMovedTo = move(*shown);
+    ShowExactView(*DeepMovedTo, false);
     return true;
 }
 
@@ -135,34 +140,43 @@ std::optional<deep::DeepView> TForm1::ShownDeepView() const {
     return View.exact();
 }
 
-// The same picture vortexa-render paints for the view at the window's size,
-// on a worker: a quarter-size picture first, enlarged, so that the next zoom
-// can be aimed, then the picture a band at a time so that the gauge moves.
-// Both come from one reference orbit and one colour cycle.
+// The picture vortexa-render paints for the view at the window's size, on a
+// worker: a quarter-size picture first, enlarged, so that the next zoom can
+// be aimed, then the picture a band at a time so that the gauge moves. Both
+// come from one reference orbit and one colour cycle. After a move the orbit
+// may be the last picture's, which may change a few chaotic pixels: the
+// notch is answered sooner.
 void TForm1::RenderDeep(const deep::DeepView& view) {
     SetStatus(QString());
     ShowProgress(0);
     DeepLimitInUse = view.limit;
     DeepDrawn = view;
     DeepCommandStatus.clear();
+    // A view moved from the last picture may draw from its orbits.
+    std::shared_ptr<const deep::DeepScene> earlier;
+    if (DeepMovedTo && DeepMovedTo->set == view.set && DeepMovedTo->re == view.re &&
+        DeepMovedTo->im == view.im && DeepMovedTo->width == view.width)
+        earlier = DeepSceneDrawn;
+    DeepMovedTo.reset();
     deep::DeepPicture picture;
     picture.width = ImageWidth;
     picture.height = ImageHeight;
     picture.palette = ChosenPalette;
     picture.style = ChosenStyle;
-    StartDeepWork([this, view, picture](const std::atomic<bool>* cancel, const DeepPost& post) {
+    StartDeepWork([=, this](const std::atomic<bool>* cancel, const DeepPost& post) {
         const int width = picture.width, height = picture.height;
         const int cw = std::max(1, width / 4), ch = std::max(1, height / 4);
         auto small = std::make_shared<core::Bitmap>(cw, ch);
         auto full = std::make_shared<core::Bitmap>(width, height);
         std::unique_ptr<BandPainter> painter;
         if (deep::belowTakeOver(view)) {
-            // The picture's own scene, as vortexa-render makes it; the
-            // preview draws from its orbit and tables.
-            const auto scene =
-                std::make_shared<const deep::DeepScene>(view, width, height, 0, cancel);
+            // The picture's scene, from the last one's orbit after a move;
+            // the preview draws from its orbit and tables.
+            const auto scene = std::make_shared<const deep::DeepScene>(
+                deep::DeepScene::explored(view, width, height, earlier.get(), cancel));
+            post([this, scene] { DeepSceneDrawn = scene; });
             const deep::DeepColouring colouring =
-                deep::resolvedColouring(*scene, picture.palette, 0, 0, cancel);
+                deep::resolvedColouring(*scene, picture.palette, picture.style, 0, 0, cancel);
             const auto coarse =
                 std::make_shared<const deep::DeepScene>(view, cw, ch, *scene, cancel);
             deep::DeepPainter(coarse, colouring, 0, cancel, std::nullopt)
@@ -298,6 +312,7 @@ void TForm1::FinishDeepRender(const core::Bitmap& picture,
             deep::DeepView deeper = DeepDrawn;
             deeper.limit = DeepLimitFor(deeper);
             View.showExact(deeper, false);
+            DeepMovedTo = deeper;
             const QString said = DeepCommandStatus;
             RenderDeep(deeper);
             DeepCommandStatus = said;

@@ -161,9 +161,8 @@ PictureJob frameJob(const DeepView& view, const DeepPicture& picture,
                       return DeepScene(view, picture.width, picture.height, precision,
                                        picture.cancel);
                   });
-        DeepColouring colouring = resolvedColouring(*scene, picture.palette, picture.cycle,
-                                                    picture.threads, picture.cancel);
-        colouring.style = picture.style;
+        const DeepColouring colouring = resolvedColouring(
+            *scene, picture.palette, picture.style, picture.cycle, picture.threads, picture.cancel);
         return std::make_unique<DeepPainter>(scene, colouring, picture.threads, picture.cancel,
                                              crop);
     };
@@ -264,9 +263,8 @@ PictureJob deepPictureJob(const DeepView& view, const DeepPicture& picture) {
             return shallowPainter(view, picture);
         auto scene = sceneOf(
             [&] { return DeepScene(view, picture.width, picture.height, 0, picture.cancel); });
-        DeepColouring colouring = resolvedColouring(*scene, picture.palette, picture.cycle,
-                                                    picture.threads, picture.cancel);
-        colouring.style = picture.style;
+        const DeepColouring colouring = resolvedColouring(
+            *scene, picture.palette, picture.style, picture.cycle, picture.threads, picture.cancel);
         return std::make_unique<DeepPainter>(scene, colouring, picture.threads, picture.cancel,
                                              crop);
     };

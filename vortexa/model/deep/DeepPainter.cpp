@@ -15,9 +15,9 @@ constexpr int SampleSide = 48;
 
 } // namespace
 
-DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, double cycle, int threads,
-                                const std::atomic<bool>* cancel) {
-    DeepColouring colouring{palette, cycle, 0, {}};
+DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, const ColourStyle& style,
+                                double cycle, int threads, const std::atomic<bool>* cancel) {
+    DeepColouring colouring{palette, cycle, 0, style};
     if (palette == Palette::Classic)
         return colouring;
     const int width = scene.pictureWidth(), height = scene.pictureHeight();

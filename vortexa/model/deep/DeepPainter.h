@@ -30,7 +30,8 @@ struct DeepColouring {
 // The colouring with its automatic values taken from the scene's picture:
 // its sample pixels are shared out once among `threads` workers (0: one per
 // processor); a set `cancel` ends them with RenderCancelled.
-DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, double cycle, int threads,
+DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, const ColourStyle& style,
+                                double cycle, int threads,
                                 const std::atomic<bool>* cancel = nullptr);
 
 class DeepPainter : public BandPainter {

@@ -15,6 +15,8 @@
 //     nucleus by Newton's method in MPFR, kept when it lies within four view
 //     radii of the centre): it never escapes, so pixels stay near it and the
 //     tables keep skipping; pixel offsets are then taken from that point.
+//     The window, exploring, keeps an earlier view's orbit while its point
+//     lies within four radii of the new view's centre (DeepScene::explored).
 //   - A pixel's z_n = Z_m + dz is advanced as dz' = 2 Z_m dz + dz^2 + dc
 //     (Julia: dc = 0, dz_0 = the pixel's offset from the centre): in doubles
 //     while |dz| >= 2^-500, below that as a double mantissa with a separate

@@ -3,6 +3,7 @@
 // tables (ReferenceOrbit.h, BilinearTables.h), shared and read-only.
 
 #include "DeepView.h"
+#include "WideNumber.h"
 
 #include <atomic>
 #include <cstddef>
@@ -55,6 +56,14 @@ public:
     // centre).
     DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, const DeepScene& earlier,
               const std::atomic<bool>* cancel = nullptr);
+    // A view the user reached from `earlier` (null: none) by a notch, zoom,
+    // rubber band or a new limit: `earlier`'s orbits when they still
+    // serve, the centre moved or not (see reuseNearby), else new ones with
+    // precision to spare for the zooms that follow. A pixel's count may
+    // then differ from a fresh scene's where the picture is chaotic; for
+    // exploring, not for pictures that must equal vortexa-render's.
+    static DeepScene explored(const DeepView& view, int pictureWidth, int pictureHeight,
+                              const DeepScene* earlier, const std::atomic<bool>* cancel = nullptr);
     ~DeepScene();
     DeepScene(const DeepScene&);
     DeepScene& operator=(const DeepScene&);
@@ -69,7 +78,13 @@ public:
 
 private:
     friend struct PixelIterator;
-    void prepare(const DeepScene* earlier, long minimumPrecision, const std::atomic<bool>* cancel);
+    enum class Reuse { SameCentre, Nearby };
+    DeepScene(const DeepView& view, int pictureWidth, int pictureHeight, const DeepScene* earlier,
+              Reuse reuse, long minimumPrecision, const std::atomic<bool>* cancel);
+    void prepare(const DeepScene* earlier, Reuse reuse, long minimumPrecision,
+                 const std::atomic<bool>* cancel);
+    bool reuseNearby(const DeepScene& earlier, const Wide& dcMax, std::uint32_t length,
+                     const std::atomic<bool>* cancel);
 
     DeepView view_;
     int width_ = 0, height_ = 0;
@@ -77,6 +92,7 @@ private:
     bool reused_ = false;
     double seconds_ = 0;
     std::shared_ptr<const DeepOrbit> main_, rebase_; // rebase_ == main_ for Mandelbrot
+    WideComplex shift_; // the main orbit's point minus this view's centre
 };
 
 } // namespace vortexa::deep

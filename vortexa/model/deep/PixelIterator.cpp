@@ -802,7 +802,7 @@ PixelIterator PixelIterator::forScene(const DeepScene& scene) {
     auto number = [](const std::string& text) {
         return mpfr_get_d(MpfrNumber(64, normalizedNumber(text, "")).get(), MPFR_RNDN);
     };
-    const WideComplex& shift = scene.main_->shift;
+    const WideComplex& shift = scene.shift_;
     const bool julia = view.set == SetKind::Julia;
     const double cRe = julia ? number(view.juliaRe) : number(view.re) + scaled(shift.re, shift.e);
     const double cIm = julia ? number(view.juliaIm) : number(view.im) + scaled(shift.im, shift.e);
@@ -813,7 +813,7 @@ PixelIterator PixelIterator::forScene(const DeepScene& scene) {
             width,
             scene.pictureWidth(),
             scene.pictureHeight(),
-            {-scene.main_->shift.re, -scene.main_->shift.im, scene.main_->shift.e},
+            {-shift.re, -shift.im, shift.e},
             spacing,
             cRe,
             cIm,

@@ -52,6 +52,12 @@ struct DeepOrbit {
     // The orbit's c minus the view's centre: nonzero when a periodic point of
     // the view replaced a centre that escapes early.
     WideComplex shift;
+    // The point it follows, exactly (Mandelbrot: c; Julia: Z_0), from which
+    // another view's pixels may take their offsets.
+    std::string pointRe, pointIm;
+    // Its c, and where it stopped short of an escape its last Z, exactly:
+    // enough to iterate it further (extendedOrbit).
+    std::string cRe, cIm, endRe, endIm;
     long precision = 0;
     std::uint32_t madeFor = 0; // the last counted index it was iterated to
     bool ended = false;        // escaped or capped: serves every limit
@@ -124,12 +130,17 @@ std::shared_ptr<DeepOrbit> iterateOrbit(const std::string& startRe, const std::s
                                         const std::string& cRe, const std::string& cIm, long bits,
                                         std::uint32_t length, const std::atomic<bool>* cancel);
 
+// The orbit's steps without its tables, iterated on to step `length` where
+// it stopped short of it and of an escape.
+std::shared_ptr<DeepOrbit> extendedOrbit(const DeepOrbit& orbit, std::uint32_t length,
+                                         const std::atomic<bool>* cancel);
+
 // A Mandelbrot orbit for the view: the centre's, or when that escapes before
 // the limit, the orbit of the view's periodic point found from it (its
 // period from the disc of the view's z_n first holding 0, its nucleus by
 // Newton's method in MPFR, kept within four view radii of the centre),
 // which never escapes and lets the tables skip to the end. Its `shift` is
-// that point minus the centre.
+// that point minus the centre; its point texts are set either way.
 std::shared_ptr<DeepOrbit> mandelbrotOrbit(const std::string& re, const std::string& im, long bits,
                                            std::uint32_t length, const Wide& radius,
                                            const std::atomic<bool>* cancel);
