@@ -5,12 +5,15 @@
 //
 // Usage: deep_bench [--runs N] [--size N] [--threads N] [--only NAME]
 //                   [--crop SIDE] [--no-mpfr] [--locations DIR] [--lanes N]
+//                   [--colouring count|smooth|distance]
 // The views are read from DIR/NAME.vtxd (default: bench/deep-locations, a
 // copy of the shared benchmark files). --runs 0 leaves out the whole
 // pictures; --crop sets the side of the plain renderer's centred crop
 // (default 16, 2 for limits above 100,000: the plain renderer takes seconds
 // per pixel there). --lanes N caps the pixels painted at a time in
-// vector lanes (8, 4 or 0; the same counts), for comparison.
+// vector lanes (8, 4 or 0; the same counts), for comparison. --colouring
+// smooth or distance paints each pixel's escape detail beside its count (the
+// same work for both), for its cost next to count.
 #include "DeepRender.h"
 #include "DeepViewFile.h"
 #include "MpfrRender.h"
@@ -65,6 +68,7 @@ bool readCount(const char* text, int& out) {
 int main(int argc, char** argv) {
     int runs = 3, size = 1024, threads = 2, cropSide = 0, lanes = 8;
     bool mpfr = true;
+    vortexa::EscapeColouring colouring = vortexa::EscapeColouring::Count;
     std::string only, dir = DEEP_LOCATIONS;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -85,16 +89,18 @@ int main(int argc, char** argv) {
             mpfr = false;
         else if (a == "--lanes" && value && readCount(argv[i + 1], lanes))
             ++i;
+        else if (a == "--colouring" && value && vortexa::colouringNamed(argv[i + 1]))
+            colouring = *vortexa::colouringNamed(argv[++i]);
         else {
             std::fprintf(stderr, "usage: deep_bench [--runs N] [--size N] [--threads N] "
                                  "[--only NAME] [--crop SIDE] [--no-mpfr] [--locations DIR] "
-                                 "[--lanes N]\n");
+                                 "[--lanes N] [--colouring count|smooth|distance]\n");
             return 2;
         }
     }
-    std::printf("%d x %d, %d threads, %d runs (min / median / max); published: 1024 x 1024, "
-                "fast mode, 4+ threads\n",
-                size, size, threads, runs);
+    std::printf("%d x %d, %d threads, %d runs (min / median / max), colouring %s; published: "
+                "1024 x 1024, fast mode, 4+ threads\n",
+                size, size, threads, runs, std::string(vortexa::colouringName(colouring)).c_str());
     // CPU seconds show the work apart from other processes sharing the cores.
     std::printf("%-6s %8s %8s %6s %9s %8s %22s %8s %9s %9s\n", "view", "ref [s]", "ref len",
                 "B/step", "it/pixel", "skipped", "wall [s]", "CPU [s]", "published", "faster");
@@ -102,6 +108,8 @@ int main(int argc, char** argv) {
     run.threads = threads;
     run.lanes = lanes;
     std::vector<std::uint32_t> counts(std::size_t(size) * std::size_t(size));
+    std::vector<vortexa::EscapeDetail> details(
+        colouring == vortexa::EscapeColouring::Count ? 0 : counts.size());
     try {
         for (const Location& l : Locations) {
             if ((!only.empty() && only != l.name) || runs < 1)
@@ -113,7 +121,8 @@ int main(int argc, char** argv) {
                 const auto start = std::chrono::steady_clock::now();
                 const std::clock_t cpuStart = std::clock();
                 const DeepScene scene(view, size, size);
-                paintDeepCounts(scene, {0, 0, size, size}, counts.data(), size, run, &stats);
+                paintDeepCounts(scene, {0, 0, size, size}, counts.data(), size,
+                                details.empty() ? nullptr : details.data(), size, run, &stats);
                 totals.push_back(seconds(start));
                 cpus.push_back(double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
                 refs.push_back(stats.referenceSeconds);

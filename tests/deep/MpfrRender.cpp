@@ -1,10 +1,12 @@
 #include "MpfrRender.h"
 
 #include "MpfrNumber.h"
+#include "Render.h"
 
 #include <mpfr.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace vortexa::deep::exact {
@@ -107,6 +109,85 @@ std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, in
     for (auto& th : pool)
         th.join();
     return out;
+}
+
+Detail mpfrDetail(const DeepView& view, int pictureWidth, int pictureHeight, int px, int py,
+                  double h, long bits) {
+    const std::uint32_t counted = lastCountedIndex(view.limit);
+    const bool julia = view.set == vortexa::SetKind::Julia;
+    Numbers n(13, bits);
+    mpfr_ptr w = n[0], cr = n[1], ci = n[2], zr = n[3], zi = n[4], hr = n[5], hcr = n[6],
+             zr2 = n[7], zi2 = n[8], t = n[9], size = n[10], ur = n[11], ui = n[12];
+    Numbers squares(3, 2 * bits + 8);
+    mpfr_ptr rr = squares[0], ii = squares[1], ri = squares[2];
+    // The point as mpfrCounts takes it, and its copy moved by h spacings.
+    mpfr_set_str(w, normalizedNumber(view.width, "width").c_str(), 10, MPFR_RNDN);
+    mpfr_set_str(t, normalizedNumber(view.re, "re").c_str(), 10, MPFR_RNDN);
+    mpfr_mul_si(ur, w, 2L * px - pictureWidth, MPFR_RNDN);
+    mpfr_div_si(ur, ur, 2L * pictureWidth, MPFR_RNDN);
+    mpfr_add(ur, ur, t, MPFR_RNDN);
+    mpfr_set_str(t, normalizedNumber(view.im, "im").c_str(), 10, MPFR_RNDN);
+    mpfr_mul_si(ui, w, long(pictureHeight) - 2L * py, MPFR_RNDN);
+    mpfr_div_si(ui, ui, 2L * pictureWidth, MPFR_RNDN);
+    mpfr_add(ui, ui, t, MPFR_RNDN);
+    mpfr_mul_d(hr, w, h, MPFR_RNDN);
+    mpfr_div_si(hr, hr, pictureWidth, MPFR_RNDN);
+    mpfr_add(hr, hr, ur, MPFR_RNDN);
+    if (julia) {
+        mpfr_set_str(cr, normalizedNumber(view.juliaRe, "").c_str(), 10, MPFR_RNDN);
+        mpfr_set_str(ci, normalizedNumber(view.juliaIm, "").c_str(), 10, MPFR_RNDN);
+        mpfr_set(hcr, cr, MPFR_RNDN);
+        mpfr_set(zr, ur, MPFR_RNDN);
+        mpfr_set(zi, ui, MPFR_RNDN);
+        mpfr_set(zr2, hr, MPFR_RNDN);
+        mpfr_set(zi2, ui, MPFR_RNDN);
+    } else {
+        mpfr_set(cr, ur, MPFR_RNDN);
+        mpfr_set(ci, ui, MPFR_RNDN);
+        mpfr_set(hcr, hr, MPFR_RNDN);
+        for (mpfr_ptr v : {zr, zi, zr2, zi2})
+            mpfr_set_zero(v, 1);
+    }
+    auto step = [&](mpfr_ptr a, mpfr_ptr b, mpfr_srcptr re) {
+        mpfr_sqr(rr, a, MPFR_RNDN);
+        mpfr_sqr(ii, b, MPFR_RNDN);
+        mpfr_mul(ri, a, b, MPFR_RNDN);
+        mpfr_sub(a, rr, ii, MPFR_RNDN);
+        mpfr_add(a, a, re, MPFR_RNDN);
+        mpfr_mul_2ui(b, ri, 1, MPFR_RNDN);
+        mpfr_add(b, b, ci, MPFR_RNDN);
+    };
+    Detail d;
+    for (std::uint32_t k = 0;; ++k) {
+        mpfr_sqr(rr, zr, MPFR_RNDN);
+        mpfr_sqr(ii, zi, MPFR_RNDN);
+        mpfr_ui_sub(ri, 4, rr, MPFR_RNDN);
+        if (mpfr_cmp(ii, ri) > 0) {
+            d.count = k;
+            break;
+        }
+        if (k == counted)
+            return d;
+        step(zr, zi, cr);
+        step(zr2, zi2, hcr);
+    }
+    constexpr double radiusSquared = vortexa::SmoothRadius * vortexa::SmoothRadius;
+    int extra = 0;
+    for (;; ++extra) {
+        mpfr_hypot(size, zr, zi, MPFR_RNDN);
+        if (mpfr_get_d(size, MPFR_RNDN) * mpfr_get_d(size, MPFR_RNDN) > radiusSquared ||
+            extra == vortexa::SmoothExtraSteps)
+            break;
+        step(zr, zi, cr);
+        step(zr2, zi2, hcr);
+    }
+    const double r = mpfr_get_d(size, MPFR_RNDN);
+    d.smooth = double(d.count) + extra - std::log2(std::log(r * r) / std::log(radiusSquared));
+    mpfr_sub(zr2, zr2, zr, MPFR_RNDN);
+    mpfr_sub(zi2, zi2, zi, MPFR_RNDN);
+    mpfr_hypot(t, zr2, zi2, MPFR_RNDN);
+    d.distance = r * std::log(r) / (mpfr_get_d(t, MPFR_RNDN) / h);
+    return d;
 }
 
 std::string sum(const std::string& a, const std::string& b, long bits) {

@@ -18,6 +18,19 @@ std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, in
                                       PixelRect rect, int threads = 2, long bits = 0,
                                       double moveX = 0, double moveY = 0);
 
+// One pixel iterated in MPFR past its escape as EscapeDetail (Palette.h)
+// takes it: its count (DeepBlack when it stays), and for an escaped pixel
+// its continuous count and its distance in pixel units, with z' taken as the
+// finite difference of the orbits of its point and of that point moved by
+// `h` pixel spacings along the real axis (Julia: of z_0), each iterated to
+// the same step.
+struct Detail {
+    std::uint32_t count = DeepBlack;
+    double smooth = 0, distance = 0;
+};
+Detail mpfrDetail(const DeepView& view, int pictureWidth, int pictureHeight, int px, int py,
+                  double h, long bits);
+
 // The nucleus of the period-p component nearest `guess` by Newton's method
 // on z_p(c) = 0, in MPFR at `bits`, as decimal texts; and its size estimate
 // (as a decimal text with a few digits).

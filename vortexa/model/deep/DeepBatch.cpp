@@ -95,6 +95,7 @@ std::unique_ptr<BandPainter> shallowPainter(const DeepView& view, const DeepPict
     p.juliaRe = number(view.juliaRe);
     p.juliaIm = number(view.juliaIm);
     p.palette = picture.palette;
+    p.style = picture.style;
     p.threads = picture.threads;
     return makePainter(p);
 }
@@ -160,8 +161,9 @@ PictureJob frameJob(const DeepView& view, const DeepPicture& picture,
                       return DeepScene(view, picture.width, picture.height, precision,
                                        picture.cancel);
                   });
-        const DeepColouring colouring = resolvedColouring(*scene, picture.palette, picture.cycle,
-                                                          picture.threads, picture.cancel);
+        DeepColouring colouring = resolvedColouring(*scene, picture.palette, picture.cycle,
+                                                    picture.threads, picture.cancel);
+        colouring.style = picture.style;
         return std::make_unique<DeepPainter>(scene, colouring, picture.threads, picture.cancel,
                                              crop);
     };
@@ -262,8 +264,9 @@ PictureJob deepPictureJob(const DeepView& view, const DeepPicture& picture) {
             return shallowPainter(view, picture);
         auto scene = sceneOf(
             [&] { return DeepScene(view, picture.width, picture.height, 0, picture.cancel); });
-        const DeepColouring colouring = resolvedColouring(*scene, picture.palette, picture.cycle,
-                                                          picture.threads, picture.cancel);
+        DeepColouring colouring = resolvedColouring(*scene, picture.palette, picture.cycle,
+                                                    picture.threads, picture.cancel);
+        colouring.style = picture.style;
         return std::make_unique<DeepPainter>(scene, colouring, picture.threads, picture.cancel,
                                              crop);
     };

@@ -38,7 +38,11 @@ core::Colour cycledColour(Palette palette, std::uint32_t count, double cycle,
                           std::uint32_t origin) {
     if (count == DeepBlack)
         return core::clBlack;
-    const double steps = double(count) - double(origin);
+    return smoothCycledColour(palette, double(count), cycle, origin);
+}
+
+core::Colour smoothCycledColour(Palette palette, double mu, double cycle, std::uint32_t origin) {
+    const double steps = mu - double(origin);
     // paletteColour runs one cycle per paletteCycle steps.
     return paletteColour(palette, steps / cycle * paletteCycle(palette));
 }

@@ -29,5 +29,8 @@ double autoCycleLength(Palette palette, std::span<const std::uint32_t> counts);
 // DeepBlack.
 core::Colour cycledColour(Palette palette, std::uint32_t count, double cycle,
                           std::uint32_t origin = 0);
+// The same for a continuous count mu (EscapeDetail's smooth) of an escaped
+// pixel: the one rule, which cycledColour follows.
+core::Colour smoothCycledColour(Palette palette, double mu, double cycle, std::uint32_t origin = 0);
 
 } // namespace vortexa::deep

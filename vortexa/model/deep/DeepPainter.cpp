@@ -17,7 +17,7 @@ constexpr int SampleSide = 48;
 
 DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, double cycle, int threads,
                                 const std::atomic<bool>* cancel) {
-    DeepColouring colouring{palette, cycle, 0};
+    DeepColouring colouring{palette, cycle, 0, {}};
     if (palette == Palette::Classic)
         return colouring;
     const int width = scene.pictureWidth(), height = scene.pictureHeight();
@@ -69,12 +69,15 @@ void DeepPainter::count(int rowBegin, int rowEnd, const LineDone& lineDone) {
         return;
     const int columns = columnEnd_ - columnBegin_;
     counts_.resize(std::size_t(rowEnd - rowBegin) * std::size_t(columns));
+    if (colouring_.style.needsDetail())
+        details_.resize(counts_.size());
     countedBegin_ = countedEnd_ = -1;
     DeepRun run;
     run.threads = threads_;
     run.cancel = cancel_;
     if (!paintDeepCounts(*scene_, {columnBegin_, rowBegin, columns, rowEnd - rowBegin},
-                         counts_.data(), columns, run))
+                         counts_.data(), columns, details_.empty() ? nullptr : details_.data(),
+                         columns, run))
         throw RenderCancelled();
     countedBegin_ = rowBegin;
     countedEnd_ = rowEnd;
@@ -89,17 +92,29 @@ void DeepPainter::paintRows(int rowBegin, int rowEnd, const PixelSink& sink,
         return;
     count(rowBegin, rowEnd, lineDone);
     const int columns = columnEnd_ - columnBegin_;
-    const std::uint32_t limit = scene_->view().limit;
-    const SetKind set = scene_->view().set;
     for (int y = rowBegin; y < rowEnd; ++y) {
-        const std::uint32_t* in = counts_.data() + std::ptrdiff_t(y - rowBegin) * columns;
+        const std::ptrdiff_t first = std::ptrdiff_t(y - rowBegin) * columns;
         core::Colour* out = sink.out + std::ptrdiff_t(y - sink.outRowBegin) * sink.stride;
         for (int i = 0; i < columns; ++i)
             out[columnBegin_ + i] =
-                colouring_.palette == Palette::Classic
-                    ? classicColour(in[i], limit, set)
-                    : cycledColour(colouring_.palette, in[i], colouring_.cycle, colouring_.origin);
+                colour(counts_[std::size_t(first + i)],
+                       details_.empty() ? nullptr : &details_[std::size_t(first + i)]);
     }
+}
+
+core::Colour DeepPainter::colour(std::uint32_t count, const EscapeDetail* detail) const {
+    const Palette palette = colouring_.palette;
+    if (!detail || count == DeepBlack)
+        return palette == Palette::Classic
+                   ? classicColour(count, scene_->view().limit, scene_->view().set)
+                   : cycledColour(palette, count, colouring_.cycle, colouring_.origin);
+    const ColourStyle& style = colouring_.style;
+    const core::Colour base =
+        palette == Palette::Classic ? classicColour(count, scene_->view().limit, scene_->view().set)
+        : style.colouring == EscapeColouring::Count
+            ? cycledColour(palette, count, colouring_.cycle, colouring_.origin)
+            : smoothCycledColour(palette, detail->smooth, colouring_.cycle, colouring_.origin);
+    return styledColour(base, *detail, style);
 }
 
 void DeepPainter::countRows(int rowBegin, int rowEnd, std::uint32_t* counts, std::ptrdiff_t stride,

@@ -47,9 +47,11 @@ public:
                    const LineDone& lineDone) override;
 
 private:
-    // The counts of the band's columns in counts_, kept for a countRows of
-    // the band just painted.
+    // The counts of the band's columns in counts_ (and their details in
+    // details_ when the style needs them), kept for a countRows of the band
+    // just painted.
     void count(int rowBegin, int rowEnd, const LineDone& lineDone);
+    core::Colour colour(std::uint32_t count, const EscapeDetail* detail) const;
 
     std::shared_ptr<const DeepScene> scene_;
     DeepColouring colouring_;
@@ -57,6 +59,7 @@ private:
     const std::atomic<bool>* cancel_;
     int columnBegin_, columnEnd_;
     std::vector<std::uint32_t> counts_;
+    std::vector<EscapeDetail> details_;
     int countedBegin_ = -1, countedEnd_ = -1;
 };
 

@@ -15,9 +15,16 @@ namespace vortexa::deep {
 
 bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* counts,
                      std::ptrdiff_t stride, const DeepRun& run, DeepStats* stats) {
+    return paintDeepCounts(scene, rect, counts, stride, nullptr, 0, run, stats);
+}
+
+bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* counts,
+                     std::ptrdiff_t stride, EscapeDetail* detail, std::ptrdiff_t detailStride,
+                     const DeepRun& run, DeepStats* stats) {
     if (rect.width < 0 || rect.height < 0 || rect.x < 0 || rect.y < 0 ||
         rect.x > scene.pictureWidth() - rect.width ||
-        rect.y > scene.pictureHeight() - rect.height || (rect.height > 1 && stride < rect.width))
+        rect.y > scene.pictureHeight() - rect.height || (rect.height > 1 && stride < rect.width) ||
+        (detail && rect.height > 1 && detailStride < rect.width))
         throw DeepViewError("crop: must lie inside the picture");
     const int threads =
         run.threads > 0 ? run.threads : std::max(1u, std::thread::hardware_concurrency());
@@ -46,7 +53,9 @@ bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* coun
                 if (row >= rect.height || stopped.load(std::memory_order_relaxed))
                     break;
                 std::uint32_t* out = counts + std::ptrdiff_t(row) * stride;
-                if (!painter.row(rect.y + row, rect.x, rect.width, out, run.cancel)) {
+                EscapeDetail* details =
+                    detail ? detail + std::ptrdiff_t(row) * detailStride : nullptr;
+                if (!painter.row(rect.y + row, rect.x, rect.width, out, details, run.cancel)) {
                     stopped = true;
                     break;
                 }

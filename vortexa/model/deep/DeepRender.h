@@ -55,6 +55,7 @@
 // here the paint over threads.
 
 #include "DeepScene.h"
+#include "Palette.h"
 
 #include <atomic>
 #include <cstddef>
@@ -83,5 +84,17 @@ struct DeepRun {
 // gets the scene's facts and the iterations of this paint.
 bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* counts,
                      std::ptrdiff_t stride, const DeepRun& run, DeepStats* stats = nullptr);
+
+// The same with each pixel's EscapeDetail (Palette.h) in
+// detail[row * detailStride + column] as well: after the escape at count k,
+// z = Z_m + dz takes more steps in doubles until |z| passes SmoothRadius
+// (Render.h), and z' (dz/dc, Julia dz/dz0) is carried beside dz through the
+// plain, scaled and kept-aside steps (a rebase leaves it, a table step
+// takes it to A z' + B, Julia A z'), in pixel units with a wide exponent.
+// DeepBlack pixels get a zero detail. The counts are those of the paint
+// without details.
+bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* counts,
+                     std::ptrdiff_t stride, EscapeDetail* detail, std::ptrdiff_t detailStride,
+                     const DeepRun& run, DeepStats* stats = nullptr);
 
 } // namespace vortexa::deep

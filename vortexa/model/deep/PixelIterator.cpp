@@ -1,6 +1,7 @@
 #include "PixelIterator.h"
 
 #include "BilinearTables.h"
+#include "Render.h"
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,9 @@ constexpr int PlainExponent = -500;
 constexpr double ScaledBelow = 0x1p-510;
 // Mantissas of a scaled dz are brought back to 1 when they leave this range.
 constexpr double RescaleHigh = 0x1p32, RescaleLow = 0x1p-32;
+// The derivative's mantissas likewise: a plain step multiplies them by 2 z,
+// at most 4 in size and at least 2^-510 (|z| >= |dz|), so they stay normal.
+constexpr double DerivativeHigh = 0x1p960, DerivativeLow = 0x1p-500;
 
 // The one perturbed step, dz' = (2 Z + dz) dz + dc, for dz = (x, y) 2^e with
 // scale = 2^e and (cr, ci) = dc 2^-e; the plain loop passes scale 1.
@@ -48,6 +52,12 @@ struct PixelState {
     double x = 0, y = 0;
     long e = 0;
     double s = 1, t = 0; // 2^e and 2^(dc.e - e) when scaled
+    // With details only: z' (dz/dc, Julia dz/dz0) times the pixel spacing,
+    // as (wr, wi) 2^we, and wAdd = spacing 2^-we, what a Mandelbrot step
+    // adds to it.
+    Wide spacing;
+    double wr = 0, wi = 0, wAdd = 0;
+    long we = 0;
 
     PixelState() = default;
     PixelState(const DeepOrbit* start, const DeepOrbit* rebaseTo, WideComplex c, bool withDc)
@@ -86,6 +96,37 @@ struct PixelState {
 
     WideComplex dzWide() const { return plain ? wideComplex(x, y, 0) : wideComplex(x, y, e); }
 
+    // z' brought back into its range (its exponent kept while it is 0).
+    void setDerivative(const WideComplex& v) {
+        wr = v.re;
+        wi = v.im;
+        if (!isZero(v))
+            we = v.e;
+        wAdd = hasDc ? scaled(spacing.m, spacing.e - we) : 0;
+    }
+    void startDerivative(const Wide& pixelSpacing) {
+        spacing = pixelSpacing;
+        we = spacing.e;
+        setDerivative(hasDc ? WideComplex{} : WideComplex{spacing.m, 0, spacing.e});
+    }
+    // z' := 2 z z' (+ 1 for Mandelbrot), in wide numbers.
+    void derivativeStep(const WideComplex& z) {
+        WideComplex next = mul(wideComplex(2 * z.re, 2 * z.im, z.e), wideComplex(wr, wi, we));
+        if (hasDc)
+            next = add(next, WideComplex{spacing.m, 0, spacing.e});
+        setDerivative(next);
+    }
+    // The plain step's z' := 2 z z' + spacing in doubles; returns whether
+    // the mantissas left their range.
+    bool plainDerivativeStep(double zr, double zi) {
+        const double nr = 2 * (zr * wr - zi * wi) + wAdd;
+        const double ni = 2 * (zr * wi + zi * wr);
+        wr = nr;
+        wi = ni;
+        const double a = std::max(std::fabs(nr), std::fabs(ni));
+        return a > DerivativeHigh || a < DerivativeLow;
+    }
+
     void doRebase() {
         const WideComplex z =
             add(m == nextTiny ? o->tinyZ[tinyPos] : wideComplex(o->z[2 * m], o->z[2 * m + 1], 0),
@@ -101,13 +142,16 @@ struct PixelState {
     // (perhaps 2^-1500) into dz and round away the pixels' differences
     // (perhaps 2^-3600), so it is taken like any other step unless the
     // usual rule |z| < |dz| asks for a rebase.
-    void tinyStep() {
+    template <bool Detail> void tinyStep() {
         const WideComplex d = dzWide();
         const WideComplex& zm = o->tinyZ[tinyPos];
-        if (less(magnitude(add(zm, d)), magnitude(d))) {
+        const WideComplex z = add(zm, d);
+        if (less(magnitude(z), magnitude(d))) {
             doRebase();
             return;
         }
+        if constexpr (Detail)
+            derivativeStep(z);
         WideComplex next = mul(add(wideComplex(2 * zm.re, 2 * zm.im, zm.e), d), d);
         if (hasDc)
             next = add(next, dc);
@@ -116,6 +160,29 @@ struct PixelState {
         ++tinyPos;
         nextTiny = tinyPos < o->tinyAt.size() ? o->tinyAt[tinyPos] : UINT32_MAX;
         setDz(next);
+    }
+
+    // z' := A z' (+ B for Mandelbrot): in doubles while every factor is a
+    // normal double and the result stays in range.
+    void tableDerivative(const DeepOrbit::Entry& en) {
+        if (en.ea > -1000 && en.ea < 1000 && en.eb > -1000 && en.eb < 1000) {
+            const double fa = powerOfTwo(en.ea), fb = powerOfTwo(en.eb);
+            double nr = (en.ar * wr - en.ai * wi) * fa, ni = (en.ar * wi + en.ai * wr) * fa;
+            if (hasDc) {
+                nr += en.br * wAdd * fb;
+                ni += en.bi * wAdd * fb;
+            }
+            const double a = std::max(std::fabs(nr), std::fabs(ni));
+            if (a <= DerivativeHigh && a >= DerivativeLow) {
+                wr = nr;
+                wi = ni;
+                return;
+            }
+        }
+        WideComplex w = mul(WideComplex{en.ar, en.ai, en.ea}, wideComplex(wr, wi, we));
+        if (hasDc)
+            w = add(w, mul(WideComplex{en.br, en.bi, en.eb}, WideComplex{spacing.m, 0, spacing.e}));
+        setDerivative(w);
     }
 
     // The longest valid table step at m for |dz|^2 of binary exponent
@@ -141,8 +208,10 @@ struct PixelState {
     }
 
     // Takes table step i; returns the orbit steps it covered.
-    std::uint32_t applyStep(int i) {
+    template <bool Detail> std::uint32_t applyStep(int i) {
         const auto& en = o->levels[std::size_t(i)][(m - 1) >> (MinLevel + i)];
+        if constexpr (Detail)
+            tableDerivative(en);
         const std::uint32_t n = 1u << (MinLevel + i);
         m += n;
         k += n;
@@ -171,16 +240,95 @@ struct PixelState {
     }
 };
 
-// Runs p until its count is known (true, the count in `result`) or, with
-// `once`, until p is plain again after its first single step: the lanes
-// hand over a pixel at the top of the plain loop and take it back there,
-// and a run of table steps stays here.
-bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result) {
+// The details of a pixel that escaped at `count` with z = (zr, zi). Its
+// next steps stay perturbed, on the orbit it follows, until |z| passes 4:
+// an orbit that escapes beside one that stays near |z| = 2 (the antenna's
+// islands) leaves it by far less than z's rounding in plain doubles. From
+// there plain doubles, as the double renderer continues, until |z| passes
+// SmoothRadius; z' goes along.
+EscapeDetail escapeDetail(const PixelIterator& it, PixelState p, double zr, double zi,
+                          std::uint32_t count) {
+    constexpr double PerturbedUpTo = 16;
+    const double dcr = p.hasDc ? scaled(p.dc.re, p.dc.e) : 0;
+    const double dci = p.hasDc ? scaled(p.dc.im, p.dc.e) : 0;
+    const double cr = it.cRe + dcr, ci = it.cIm + dci;
+    auto derivativeStep = [&p](double a, double b) {
+        if (p.plainDerivativeStep(a, b))
+            p.setDerivative(wideComplex(p.wr, p.wi, p.we));
+    };
+    // Kept-aside steps read as their 0 in z: 2^-450 from Z is nothing here.
+    const DeepOrbit* o = p.o;
+    std::uint32_t m = p.m;
+    double x = p.plain ? p.x : scaled(p.x, p.e), y = p.plain ? p.y : scaled(p.y, p.e);
+    double a = zr, b = zi;
+    int extra = 0;
+    while (a * a + b * b <= PerturbedUpTo && extra < SmoothExtraSteps) {
+        if (a * a + b * b < x * x + y * y || m == o->last) {
+            o = p.rebase;
+            m = 0;
+            x = a;
+            y = b;
+            if (o->last == 0)
+                break;
+        }
+        derivativeStep(a, b);
+        perturbedStep(o->z[2 * m], o->z[2 * m + 1], x, y, 1, dcr, dci);
+        ++m;
+        ++extra;
+        a = o->z[2 * m] + x;
+        b = o->z[2 * m + 1] + y;
+    }
+    EscapeDetail d;
+    // The double renderer's rule from there.
+    d.smooth = extra == SmoothExtraSteps
+                   ? double(count)
+                   : double(count + std::uint32_t(extra)) + smoothEscapeCount(a, b, cr, ci, 0);
+    constexpr double radiusSquared = SmoothRadius * SmoothRadius;
+    for (; a * a + b * b <= radiusSquared && extra < SmoothExtraSteps; ++extra) {
+        derivativeStep(a, b);
+        const double re = a * a - b * b + cr;
+        b = 2 * a * b + ci;
+        a = re;
+    }
+    const double size = std::hypot(a, b), w = std::hypot(p.wr, p.wi);
+    d.distance = w == 0 ? HUGE_VAL : scaled(size * std::log(size) / w, -p.we);
+    // z / z' points as z conj(z').
+    const double nr = a * p.wr + b * p.wi, ni = b * p.wr - a * p.wi;
+    const double n = std::hypot(nr, ni);
+    if (n > 0 && std::isfinite(n)) {
+        d.normalRe = nr / n;
+        d.normalIm = ni / n;
+    }
+    return d;
+}
+
+// Runs p until its count is known (true, the count in `result`, and with
+// Detail its details in `detail`) or, with `once`, until p is plain again
+// after its first single step: the lanes hand over a pixel at the top of
+// the plain loop and take it back there, and a run of table steps stays
+// here. Detail adds z' and leaves every decision on dz as it was.
+template <bool Detail>
+bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result,
+             EscapeDetail* detail) {
     const std::uint32_t counted = it.counted;
     const double dcr = p.hasDc ? scaled(p.dc.re, p.dc.e) : 0;
     const double dci = p.hasDc ? scaled(p.dc.im, p.dc.e) : 0;
     const WideComplex& dc = p.dc;
     bool stepped = false;
+    auto escape = [&](double zr, double zi, std::uint32_t count) {
+        it.iterations += count;
+        result = count;
+        if constexpr (Detail)
+            *detail = escapeDetail(it, p, zr, zi, count);
+        return true;
+    };
+    auto black = [&] {
+        it.iterations += p.k;
+        result = DeepBlack;
+        if constexpr (Detail)
+            *detail = EscapeDetail{};
+        return true;
+    };
     for (;;) {
         if (once && stepped && p.plain)
             return false;
@@ -201,14 +349,12 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result)
                 const double zn = zr * zr + zi * zi;
                 if (zn > 4 - NearRadius &&
                     (zn > 4 + NearRadius ? true : o->escapedNear(lm, lx, ly, 0))) {
-                    it.iterations += lk;
-                    result = lk;
-                    return true;
+                    p.x = lx, p.y = ly, p.m = lm, p.k = lk;
+                    return escape(zr, zi, lk);
                 }
                 if (lk >= counted) {
-                    it.iterations += lk;
-                    result = DeepBlack;
-                    return true;
+                    p.k = lk;
+                    return black();
                 }
                 const double dn = lx * lx + ly * ly;
                 if (zn < dn || lm == stop) {
@@ -216,7 +362,7 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result)
                     if (zn < dn || lm == o->last)
                         p.doRebase();
                     else
-                        p.tinyStep();
+                        p.template tinyStep<Detail>();
                     break;
                 }
                 if ((lm & MinMask) == 1) {
@@ -228,7 +374,7 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result)
                         const int i = p.findStep(sizeLog, counted);
                         if (i >= 0) {
                             p.x = lx, p.y = ly;
-                            it.skipped += p.applyStep(i);
+                            it.skipped += p.template applyStep<Detail>(i);
                             if (!p.plain)
                                 break;
                             lx = p.x, ly = p.y, lm = p.m, lk = p.k;
@@ -240,6 +386,9 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result)
                 ++lm;
                 ++lk;
                 stepped = true;
+                if constexpr (Detail)
+                    if (p.plainDerivativeStep(zr, zi))
+                        p.setDerivative(wideComplex(p.wr, p.wi, p.we));
                 if (std::fabs(lx) < ScaledBelow && std::fabs(ly) < ScaledBelow) {
                     p.m = lm, p.k = lk;
                     p.setDz(wideComplex(lx, ly, 0));
@@ -259,21 +408,15 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result)
                 // next to |Z| >= 2^-450.
                 const double zn = zr0 * zr0 + zi0 * zi0;
                 if (zn > 4 - NearRadius &&
-                    (zn > 4 + NearRadius ? true : o->escapedNear(p.m, p.x, p.y, p.e))) {
-                    it.iterations += p.k;
-                    result = p.k;
-                    return true;
-                }
-                if (p.k >= counted) {
-                    it.iterations += p.k;
-                    result = DeepBlack;
-                    return true;
-                }
+                    (zn > 4 + NearRadius ? true : o->escapedNear(p.m, p.x, p.y, p.e)))
+                    return escape(zr0 + p.s * p.x, zi0 + p.s * p.y, p.k);
+                if (p.k >= counted)
+                    return black();
                 if (p.m == o->last || p.m == p.nextTiny) {
                     if (p.m == o->last)
                         p.doRebase();
                     else
-                        p.tinyStep();
+                        p.template tinyStep<Detail>();
                     break;
                 }
                 if ((p.m & MinMask) == 1) {
@@ -281,12 +424,15 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result)
                     const int i =
                         p.findStep(n == 0 ? LONG_MIN : binaryExponent(n) + 2 * p.e, counted);
                     if (i >= 0) {
-                        it.skipped += p.applyStep(i);
+                        it.skipped += p.template applyStep<Detail>(i);
                         if (p.plain)
                             break;
                         continue;
                     }
                 }
+                if constexpr (Detail)
+                    if (p.plainDerivativeStep(zr0 + p.s * p.x, zi0 + p.s * p.y))
+                        p.setDerivative(wideComplex(p.wr, p.wi, p.we));
                 perturbedStep(zr0, zi0, p.x, p.y, p.s, p.t * dc.re, p.t * dc.im);
                 ++p.m;
                 ++p.k;
@@ -302,7 +448,7 @@ bool advance(PixelIterator& it, PixelState& p, bool once, std::uint32_t& result)
     }
 }
 
-PixelState startAt(const PixelIterator& it, int px, int py) {
+PixelState startAt(const PixelIterator& it, int px, int py, bool detail) {
     // Offsets w (2 px - W) / (2 W) and w (H - 2 py) / (2 W): one rounding
     // each, the same whatever band or crop asks.
     const double twoW = 2.0 * it.pictureWidth;
@@ -312,6 +458,8 @@ PixelState startAt(const PixelIterator& it, int px, int py) {
         add(wideComplex(it.width.m * fx, it.width.m * fy, it.width.e), it.minusShift);
     PixelState p(it.start, it.rebase, it.julia ? WideComplex{} : offset, !it.julia);
     p.setDz(it.julia ? offset : WideComplex{});
+    if (detail)
+        p.startDerivative(it.spacing);
     return p;
 }
 
@@ -320,14 +468,17 @@ PixelState startAt(const PixelIterator& it, int px, int py) {
 // not plain (the orbit's end or a kept-aside step).
 template <int W> struct Lanes {
     alignas(64) double x[W], y[W], cr[W], ci[W];
+    alignas(64) double wr[W], wi[W], wa[W]; // the derivative, with details
     alignas(64) std::int64_t m[W], k[W], z[W], stop[W], radii[W];
 };
 
 // Each lane takes the plain step with the operations of advance in the same
 // order; all take each step together until one of them needs anything else
 // (an escape or a test near the circle, the limit, a rebase, a kept-aside
-// step, a possible table step, a dz below 2^-510), and then all stand at the
-// top of that step. Returns the lanes that need advance.
+// step, a possible table step, a dz below 2^-510, with Detail a derivative
+// to bring back into range), and then all stand at the top of that step.
+// Returns the lanes that need advance.
+template <bool Detail>
 [[gnu::target("avx2")]] unsigned stepsAvx2(Lanes<4>& l, std::uint32_t counted) {
     const __m256d escapeFrom = _mm256_set1_pd(4 - NearRadius);
     const __m256d tiny = _mm256_set1_pd(ScaledBelow);
@@ -337,6 +488,15 @@ template <int W> struct Lanes {
     const __m256i minMask = _mm256_set1_epi64x(MinMask);
     const __m256i limit = _mm256_set1_epi64x(std::int64_t(counted));
     const __m256i bias = _mm256_set1_epi64x(1023);
+    const __m256d two = _mm256_set1_pd(2);
+    const __m256d high = _mm256_set1_pd(DerivativeHigh), low = _mm256_set1_pd(DerivativeLow);
+    // The derivative's lanes are read only with details.
+    __m256d wr = _mm256_setzero_pd(), wi = _mm256_setzero_pd(), wa = _mm256_setzero_pd();
+    if constexpr (Detail) {
+        wr = _mm256_load_pd(l.wr);
+        wi = _mm256_load_pd(l.wi);
+        wa = _mm256_load_pd(l.wa);
+    }
     __m256d x = _mm256_load_pd(l.x), y = _mm256_load_pd(l.y);
     const __m256d cr = _mm256_load_pd(l.cr), ci = _mm256_load_pd(l.ci);
     __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(l.m));
@@ -388,11 +548,26 @@ template <int W> struct Lanes {
         leaving = _mm256_or_pd(
             leaving, _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(nx, absMask), tiny, _CMP_LT_OQ),
                                    _mm256_cmp_pd(_mm256_and_pd(ny, absMask), tiny, _CMP_LT_OQ)));
+        __m256d nwr = wr, nwi = wi;
+        if constexpr (Detail) {
+            nwr = _mm256_add_pd(
+                _mm256_mul_pd(two, _mm256_sub_pd(_mm256_mul_pd(zr, wr), _mm256_mul_pd(zi, wi))),
+                wa);
+            nwi = _mm256_mul_pd(two, _mm256_add_pd(_mm256_mul_pd(zr, wi), _mm256_mul_pd(zi, wr)));
+            const __m256d size =
+                _mm256_max_pd(_mm256_and_pd(nwr, absMask), _mm256_and_pd(nwi, absMask));
+            leaving = _mm256_or_pd(leaving, _mm256_or_pd(_mm256_cmp_pd(size, high, _CMP_GT_OQ),
+                                                         _mm256_cmp_pd(size, low, _CMP_LT_OQ)));
+        }
         leave = unsigned(_mm256_movemask_pd(leaving));
         if (leave != 0)
             break;
         x = nx;
         y = ny;
+        if constexpr (Detail) {
+            wr = nwr;
+            wi = nwi;
+        }
         m = _mm256_add_epi64(m, one);
         k = _mm256_add_epi64(k, one);
         for (auto& p : zp)
@@ -400,6 +575,10 @@ template <int W> struct Lanes {
     }
     _mm256_store_pd(l.x, x);
     _mm256_store_pd(l.y, y);
+    if constexpr (Detail) {
+        _mm256_store_pd(l.wr, wr);
+        _mm256_store_pd(l.wi, wi);
+    }
     _mm256_store_si256(reinterpret_cast<__m256i*>(l.m), m);
     _mm256_store_si256(reinterpret_cast<__m256i*>(l.k), k);
     return leave;
@@ -416,6 +595,7 @@ template <int W> struct Lanes {
 }
 
 // The same with eight lanes.
+template <bool Detail>
 [[gnu::target("avx512f")]] unsigned stepsAvx512(Lanes<8>& l, std::uint32_t counted) {
     const __m512d escapeFrom = _mm512_set1_pd(4 - NearRadius);
     const __m512d tiny = _mm512_set1_pd(ScaledBelow);
@@ -424,6 +604,15 @@ template <int W> struct Lanes {
     const __m512i minMask = _mm512_set1_epi64(MinMask);
     const __m512i limit = _mm512_set1_epi64(std::int64_t(counted));
     const __m512i bias = _mm512_set1_epi64(1023);
+    const __m512d two = _mm512_set1_pd(2);
+    const __m512d high = _mm512_set1_pd(DerivativeHigh), low = _mm512_set1_pd(DerivativeLow);
+    // The derivative's lanes are read only with details.
+    __m512d wr = _mm512_setzero_pd(), wi = _mm512_setzero_pd(), wa = _mm512_setzero_pd();
+    if constexpr (Detail) {
+        wr = _mm512_load_pd(l.wr);
+        wi = _mm512_load_pd(l.wi);
+        wa = _mm512_load_pd(l.wa);
+    }
     __m512d x = _mm512_load_pd(l.x), y = _mm512_load_pd(l.y);
     const __m512d cr = _mm512_load_pd(l.cr), ci = _mm512_load_pd(l.ci);
     __m512i m = _mm512_load_si512(l.m);
@@ -466,10 +655,24 @@ template <int W> struct Lanes {
             _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(ar, y), _mm512_mul_pd(ai, x)), ci);
         leave |= _mm512_cmp_pd_mask(_mm512_abs_pd(nx), tiny, _CMP_LT_OQ) &
                  _mm512_cmp_pd_mask(_mm512_abs_pd(ny), tiny, _CMP_LT_OQ);
+        __m512d nwr = wr, nwi = wi;
+        if constexpr (Detail) {
+            nwr = _mm512_add_pd(
+                _mm512_mul_pd(two, _mm512_sub_pd(_mm512_mul_pd(zr, wr), _mm512_mul_pd(zi, wi))),
+                wa);
+            nwi = _mm512_mul_pd(two, _mm512_add_pd(_mm512_mul_pd(zr, wi), _mm512_mul_pd(zi, wr)));
+            const __m512d size = _mm512_max_pd(_mm512_abs_pd(nwr), _mm512_abs_pd(nwi));
+            leave |= _mm512_cmp_pd_mask(size, high, _CMP_GT_OQ) |
+                     _mm512_cmp_pd_mask(size, low, _CMP_LT_OQ);
+        }
         if (leave != 0)
             break;
         x = nx;
         y = ny;
+        if constexpr (Detail) {
+            wr = nwr;
+            wi = nwi;
+        }
         m = _mm512_add_epi64(m, one);
         k = _mm512_add_epi64(k, one);
         for (auto& p : zp)
@@ -477,6 +680,10 @@ template <int W> struct Lanes {
     }
     _mm512_store_pd(l.x, x);
     _mm512_store_pd(l.y, y);
+    if constexpr (Detail) {
+        _mm512_store_pd(l.wr, wr);
+        _mm512_store_pd(l.wi, wi);
+    }
     _mm512_store_si512(l.m, m);
     _mm512_store_si512(l.k, k);
     return leave;
@@ -487,13 +694,21 @@ template <int W> struct Lanes {
 // W pixels at a time in the lanes of one register, each on its own place of
 // its own orbit; a pixel that needs more than the plain step takes one pass
 // of advance and comes back, or a new pixel takes its lane.
-template <int W>
-bool laneRow(PixelIterator& it, int py, int x0, int n, std::uint32_t* out,
+template <int W, bool Detail>
+bool laneRow(PixelIterator& it, int py, int x0, int n, std::uint32_t* out, EscapeDetail* detail,
              const std::atomic<bool>* cancel, unsigned (*steps)(Lanes<W>&, std::uint32_t)) {
     PixelState slot[W];
     int column[W];
     Lanes<W> l;
     int next = 0, active = 0;
+    auto detailOf = [&](int i) { return Detail ? detail + column[i] : nullptr; };
+    auto take = [&](int i) {
+        PixelState& p = slot[i];
+        p.x = l.x[i], p.y = l.y[i];
+        p.m = std::uint32_t(l.m[i]), p.k = std::uint32_t(l.k[i]);
+        if constexpr (Detail)
+            p.wr = l.wr[i], p.wi = l.wi[i];
+    };
 
     // Puts pixels into lane i until one is plain (false when none is left
     // or the paint was cancelled).
@@ -502,10 +717,10 @@ bool laneRow(PixelIterator& it, int py, int x0, int n, std::uint32_t* out,
             if (next >= n || (cancel && cancel->load(std::memory_order_relaxed)))
                 return false;
             column[i] = next;
-            slot[i] = startAt(it, x0 + next, py);
+            slot[i] = startAt(it, x0 + next, py, Detail);
             ++next;
             std::uint32_t result;
-            if (slot[i].plain || !advance(it, slot[i], true, result)) {
+            if (slot[i].plain || !advance<Detail>(it, slot[i], true, result, detailOf(i))) {
                 l.cr[i] = slot[i].hasDc ? scaled(slot[i].dc.re, slot[i].dc.e) : 0;
                 l.ci[i] = slot[i].hasDc ? scaled(slot[i].dc.im, slot[i].dc.e) : 0;
                 return true;
@@ -520,16 +735,16 @@ bool laneRow(PixelIterator& it, int py, int x0, int n, std::uint32_t* out,
         l.z[i] = std::int64_t(reinterpret_cast<std::uintptr_t>(p.o->z.data()));
         l.stop[i] = std::min(p.o->last, p.nextTiny);
         l.radii[i] = std::int64_t(reinterpret_cast<std::uintptr_t>(p.o->firstRadius.data()));
+        if constexpr (Detail)
+            l.wr[i] = p.wr, l.wi[i] = p.wi, l.wa[i] = p.wAdd;
     };
     // The last pixels finish outside the lanes.
     auto finish = [&](int except) {
         for (int j = 0; j < active; ++j)
             if (j != except) {
-                PixelState& q = slot[j];
-                q.x = l.x[j], q.y = l.y[j];
-                q.m = std::uint32_t(l.m[j]), q.k = std::uint32_t(l.k[j]);
+                take(j);
                 std::uint32_t result;
-                advance(it, q, false, result);
+                advance<Detail>(it, slot[j], false, result, detailOf(j));
                 out[column[j]] = result;
             }
         return !(cancel && cancel->load(std::memory_order_relaxed));
@@ -541,11 +756,9 @@ bool laneRow(PixelIterator& it, int py, int x0, int n, std::uint32_t* out,
     for (;;) {
         for (unsigned b = steps(l, it.counted); b != 0; b &= b - 1) {
             const int i = std::countr_zero(b);
-            PixelState& p = slot[i];
-            p.x = l.x[i], p.y = l.y[i];
-            p.m = std::uint32_t(l.m[i]), p.k = std::uint32_t(l.k[i]);
+            take(i);
             std::uint32_t result;
-            if (advance(it, p, true, result)) {
+            if (advance<Detail>(it, slot[i], true, result, detailOf(i))) {
                 out[column[i]] = result;
                 if (!fill(i))
                     return finish(i);
@@ -558,36 +771,55 @@ bool laneRow(PixelIterator& it, int py, int x0, int n, std::uint32_t* out,
 } // namespace
 
 PixelIterator PixelIterator::forScene(const DeepScene& scene) {
+    const DeepView& view = scene.view();
+    const Wide width = wideFromText(normalizedNumber(view.width, "width"));
+    const Wide spacing = wide(width.m / scene.pictureWidth(), width.e);
+    auto number = [](const std::string& text) {
+        return mpfr_get_d(MpfrNumber(64, normalizedNumber(text, "")).get(), MPFR_RNDN);
+    };
+    const WideComplex& shift = scene.main_->shift;
+    const bool julia = view.set == SetKind::Julia;
+    const double cRe = julia ? number(view.juliaRe) : number(view.re) + scaled(shift.re, shift.e);
+    const double cIm = julia ? number(view.juliaIm) : number(view.im) + scaled(shift.im, shift.e);
     return {scene.main_.get(),
             scene.rebase_.get(),
             lastCountedIndex(scene.view().limit),
-            scene.view().set == SetKind::Julia,
-            wideFromText(normalizedNumber(scene.view().width, "width")),
+            julia,
+            width,
             scene.pictureWidth(),
             scene.pictureHeight(),
             {-scene.main_->shift.re, -scene.main_->shift.im, scene.main_->shift.e},
+            spacing,
+            cRe,
+            cIm,
             __builtin_cpu_supports("avx512f") ? 8
             : __builtin_cpu_supports("avx2")  ? 4
                                               : 0};
 }
 
-std::uint32_t PixelIterator::pixel(int px, int py) {
-    PixelState p = startAt(*this, px, py);
+std::uint32_t PixelIterator::pixel(int px, int py, EscapeDetail* detail) {
+    PixelState p = startAt(*this, px, py, detail != nullptr);
     std::uint32_t result = 0;
-    advance(*this, p, false, result);
+    if (detail)
+        advance<true>(*this, p, false, result, detail);
+    else
+        advance<false>(*this, p, false, result, nullptr);
     return result;
 }
 
-bool PixelIterator::row(int py, int x0, int n, std::uint32_t* out,
+bool PixelIterator::row(int py, int x0, int n, std::uint32_t* out, EscapeDetail* detail,
                         const std::atomic<bool>* cancel) {
     if (lanes >= 8)
-        return laneRow<8>(*this, py, x0, n, out, cancel, stepsAvx512);
+        return detail
+                   ? laneRow<8, true>(*this, py, x0, n, out, detail, cancel, stepsAvx512<true>)
+                   : laneRow<8, false>(*this, py, x0, n, out, detail, cancel, stepsAvx512<false>);
     if (lanes >= 4)
-        return laneRow<4>(*this, py, x0, n, out, cancel, stepsAvx2);
+        return detail ? laneRow<4, true>(*this, py, x0, n, out, detail, cancel, stepsAvx2<true>)
+                      : laneRow<4, false>(*this, py, x0, n, out, detail, cancel, stepsAvx2<false>);
     for (int i = 0; i < n; ++i) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             return false;
-        out[i] = pixel(x0 + i, py);
+        out[i] = pixel(x0 + i, py, detail ? detail + i : nullptr);
     }
     return true;
 }

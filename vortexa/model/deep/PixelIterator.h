@@ -4,6 +4,7 @@
 // its pixels' iterations and skips.
 
 #include "DeepScene.h"
+#include "Palette.h"
 #include "ReferenceOrbit.h"
 #include "WideNumber.h"
 
@@ -22,16 +23,21 @@ struct PixelIterator {
     Wide width;
     int pictureWidth, pictureHeight;
     WideComplex minusShift;
+    Wide spacing;    // between neighbouring pixels
+    double cRe, cIm; // the orbits' c in doubles: the details' steps past the escape
     // Pixels at a time in vector lanes: 8 (AVX-512), 4 (AVX2) or 0 (one
     // at a time); the counts are the same.
     int lanes = 0;
     std::uint64_t iterations = 0, skipped = 0;
 
     static PixelIterator forScene(const DeepScene& scene);
-    std::uint32_t pixel(int px, int py);
-    // Pixels x0 .. x0 + n - 1 of row py into out[0 .. n - 1]; false when
-    // `cancel` was set (checked before each pixel starts).
-    bool row(int py, int x0, int n, std::uint32_t* out, const std::atomic<bool>* cancel);
+    std::uint32_t pixel(int px, int py, EscapeDetail* detail = nullptr);
+    // Pixels x0 .. x0 + n - 1 of row py into out[0 .. n - 1], and with
+    // `detail` their details into detail[0 .. n - 1] (zero for DeepBlack);
+    // false when `cancel` was set (checked before each pixel starts). The
+    // counts are the same with or without details.
+    bool row(int py, int x0, int n, std::uint32_t* out, EscapeDetail* detail,
+             const std::atomic<bool>* cancel);
 };
 
 } // namespace vortexa::deep
