@@ -328,6 +328,16 @@ TEST_F(DeepCommandLine, DeepMovieFrameRangesAddUpToTheWholeRun) {
         EXPECT_EQ(readFile(path("f3.bmp")), readFile(path("g3.bmp")));
         EXPECT_NE(readFile(path("f0.bmp")), readFile(path("f3.bmp")));
     }
+    // Frames wide enough for the double renderer are rendered, not resampled.
+    start.width = "1e-6";
+    writeFile(path("wide.vtxd"), vortexa::deep::writeDeepViewFile(start));
+    for (const char* method : {"--quiet", "--expmap"})
+        ASSERT_EQ(render({method, "--size", "24x16", "--zoom-to", path("end.vtxd"), "--frames", "3",
+                          path("wide.vtxd"), path(method[2] == 'e' ? "x%d.bmp" : "w%d.bmp")})
+                      .status,
+                  0);
+    EXPECT_EQ(readFile(path("x0.bmp")), readFile(path("w0.bmp")));
+    EXPECT_NE(readFile(path("x2.bmp")), readFile(path("x0.bmp")));
 }
 
 TEST_F(DeepCommandLine, CountsExistOnlyForEscapeTimeSets) {

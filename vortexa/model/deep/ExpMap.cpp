@@ -388,22 +388,58 @@ PictureJob ExpMapMovie::frameJob(int frame) const {
 
 void renderExpMapMovie(const BatchOptions& options, const DeepPicture& picture,
                        const DeepMovie& movie, const std::function<void(int)>& progress) {
-    // The strip is nearly all of the work; the frames take the rest.
-    constexpr int StripShare = 90;
-    const ExpMapMovie map(picture, movie, std::max(1, options.supersample), [&](int percent) {
-        if (progress)
-            progress(percent * StripShare / 100);
-    });
+    checkDeepMovie(movie);
+    DeepView end = movie.end;
+    end.limit = movie.start.limit;
+    // Frames wide enough for the double renderer are rendered as the movie
+    // renders them: its vector loops outrun the deep engine many times over
+    // there (a wide frame's black pixels run to the limit), so the strip
+    // serves only the deep frames.
     const int count = movie.last - movie.first + 1;
-    for (int frame = movie.first; frame <= movie.last; ++frame) {
-        BatchOptions frameOptions = options;
-        frameOptions.output = movie.framePath(frame);
-        const int done = frame - movie.first;
-        renderPicture(frameOptions, map.frameJob(frame), [&](int percent) {
-            if (progress)
-                progress(StripShare + int((std::int64_t(done) * 100 + percent) *
-                                          (100 - StripShare) / (std::int64_t(count) * 100)));
-        });
+    std::vector<bool> isDeep(std::size_t(count), false);
+    int deepFirst = movie.last + 1, deepLast = movie.first - 1;
+    for (int frame = movie.first; frame <= movie.last; ++frame)
+        if (belowTakeOver(deepFrameView(movie.start, end, frame, movie.frames))) {
+            isDeep[std::size_t(frame - movie.first)] = true;
+            deepFirst = std::min(deepFirst, frame);
+            deepLast = std::max(deepLast, frame);
+        }
+    // Progress: a frame weighs one, a deep frame's share of the strip nine
+    // tenths of it and its resampling the rest.
+    double done = 0;
+    const auto report = [&](double part) {
+        if (progress)
+            progress(int(100 * (done + part) / count));
+    };
+    std::optional<ExpMapMovie> map;
+    if (deepFirst <= deepLast) {
+        DeepMovie part = movie;
+        part.first = deepFirst;
+        part.last = deepLast;
+        const double deepCount = double(std::count(isDeep.begin(), isDeep.end(), true));
+        map.emplace(picture, part, std::max(1, options.supersample),
+                    [&](int percent) { report(0.9 * deepCount * percent / 100); });
+        done = 0.9 * deepCount;
+    }
+    for (int frame = movie.first; frame <= movie.last;) {
+        if (isDeep[std::size_t(frame - movie.first)]) {
+            BatchOptions frameOptions = options;
+            frameOptions.output = movie.framePath(frame);
+            renderPicture(frameOptions, map->frameJob(frame),
+                          [&](int percent) { report(0.1 * percent / 100); });
+            done += 0.1;
+            ++frame;
+            continue;
+        }
+        DeepMovie wide = movie;
+        wide.first = frame;
+        while (frame <= movie.last && !isDeep[std::size_t(frame - movie.first)])
+            ++frame;
+        wide.last = frame - 1;
+        const int frames = wide.last - wide.first + 1;
+        renderDeepZoomMovie(options, picture, wide,
+                            [&](int percent) { report(double(frames) * percent / 100); });
+        done += frames;
     }
 }
 

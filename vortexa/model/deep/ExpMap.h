@@ -19,8 +19,6 @@
 // frame's sample pixels, taken from their nearest cells; distances in the
 // frame's pixels).
 //
-// Unlike the frames rendered one by one, every strip cell comes from the
-// deep engine, also where a frame is wide enough for the double renderer.
 
 #include "DeepBatch.h"
 
@@ -55,7 +53,9 @@ private:
     std::shared_ptr<const ExpMapStrip> strip_;
 };
 
-// renderDeepZoomMovie's frames, made from one strip.
+// renderDeepZoomMovie's frames: those below the take-over width (DeepView.h)
+// resampled from one strip, the wider ones rendered as that movie renders
+// them.
 void renderExpMapMovie(const BatchOptions& options, const DeepPicture& picture,
                        const DeepMovie& movie, const std::function<void(int)>& progress);
 
