@@ -27,8 +27,8 @@ constexpr int BandOctaves = 8;
 // A band scene is square; its half diagonal, 0.707 of its width, must
 // cover the band's largest radius.
 constexpr double SceneWidthOverRadius = 1.5;
-// The most cells a strip may hold (a gigabyte of counts).
-constexpr std::int64_t MaxStripCells = std::int64_t(1) << 28;
+// The most bytes a strip may hold.
+constexpr std::int64_t MaxStripBytes = std::int64_t(1) << 30;
 
 struct CellDetail {
     float smoothFraction = 0; // the continuous count less the count
@@ -244,13 +244,15 @@ ExpMapMovie::ExpMapMovie(const DeepPicture& picture, const DeepMovie& movie, int
     s.firstRow = std::max(0L, long(std::floor(top)));
     const long lastRow = long(std::ceil(bottom)) + 1;
     const std::int64_t cells = std::int64_t(lastRow - s.firstRow + 1) * s.columns;
-    if (cells > MaxStripCells)
+    const bool detail = picture.style.needsDetail();
+    const std::int64_t cellBytes =
+        std::int64_t(sizeof(std::uint32_t) + (detail ? sizeof(CellDetail) : 0));
+    if (cells > MaxStripBytes / cellBytes)
         throw OptionError("the exponential map of this movie would hold " + std::to_string(cells) +
-                          " cells, more than " + std::to_string(MaxStripCells) +
+                          " cells, more than " + std::to_string(MaxStripBytes / cellBytes) +
                           ": a smaller picture or a shallower zoom");
     s.rows = int(lastRow - s.firstRow + 1);
     s.counts.resize(std::size_t(cells));
-    const bool detail = picture.style.needsDetail();
     if (detail)
         s.details.resize(std::size_t(cells));
 
