@@ -99,6 +99,14 @@ TEST_F(DeepCommandLine, HostileViewsAreWrongUseBeforeAnyFileIsTouched) {
          {"--width", "1e-20", "--counts", path("c"), "--zoom-to", path("end.vtxd"), "--frames", "3",
           path("f%d.png")},
          "option --counts writes one picture's counts, not a zoom movie's"},
+        {"an exponential map of one picture",
+         {"--width", "1e-20", "--expmap", out},
+         "option --expmap makes a zoom movie: give --zoom-to END and --frames N"},
+        {"an exponential map of a parameter file's movie",
+         {"--expmap", "--zoom-to", path("end.vtx"), "--frames", "3", path("in.vtx"),
+          path("f%d.png")},
+         "option --expmap makes deep zoom movies: give the start as a deep view file (.vtxd) "
+         "or by --re, --im and --width"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -295,7 +303,8 @@ TEST(DeepMovie, FramesZoomGeometricallyAboutTheCommonPoint) {
     EXPECT_NEAR(double(atMiddle), double(atStart), 1e-6);
 }
 
-// Frame ranges of a movie into the deep give the frames of the whole run.
+// Frame ranges of a movie into the deep give the frames of the whole run,
+// rendered or resampled from an exponential map.
 TEST_F(DeepCommandLine, DeepMovieFrameRangesAddUpToTheWholeRun) {
     vortexa::deep::DeepView start;
     start.re = SpotRe;
@@ -306,15 +315,29 @@ TEST_F(DeepCommandLine, DeepMovieFrameRangesAddUpToTheWholeRun) {
     end.width = "4e-14";
     writeFile(path("start.vtxd"), vortexa::deep::writeDeepViewFile(start));
     writeFile(path("end.vtxd"), vortexa::deep::writeDeepViewFile(end));
-    const std::vector<std::string> movie = {
-        "--size", "24x16", "--zoom-to", path("end.vtxd"), "--frames", "4", path("start.vtxd")};
-    ASSERT_EQ(render(movie + std::vector<std::string>{path("f%d.bmp")}).status, 0);
-    ASSERT_EQ(
-        render(movie + std::vector<std::string>{"--frame-range", "2:3", path("g%d.bmp")}).status,
-        0);
-    EXPECT_EQ(readFile(path("f2.bmp")), readFile(path("g2.bmp")));
-    EXPECT_EQ(readFile(path("f3.bmp")), readFile(path("g3.bmp")));
-    EXPECT_NE(readFile(path("f0.bmp")), readFile(path("f3.bmp")));
+    for (const char* method : {"--quiet", "--expmap"}) {
+        SCOPED_TRACE(method);
+        const std::vector<std::string> movie = {method,      "--size",          "24x16",
+                                                "--zoom-to", path("end.vtxd"),  "--frames",
+                                                "4",         path("start.vtxd")};
+        ASSERT_EQ(render(movie + std::vector<std::string>{path("f%d.bmp")}).status, 0);
+        ASSERT_EQ(render(movie + std::vector<std::string>{"--frame-range", "2:3", path("g%d.bmp")})
+                      .status,
+                  0);
+        EXPECT_EQ(readFile(path("f2.bmp")), readFile(path("g2.bmp")));
+        EXPECT_EQ(readFile(path("f3.bmp")), readFile(path("g3.bmp")));
+        EXPECT_NE(readFile(path("f0.bmp")), readFile(path("f3.bmp")));
+    }
+    // Frames wide enough for the double renderer are rendered, not resampled.
+    start.width = "1e-6";
+    writeFile(path("wide.vtxd"), vortexa::deep::writeDeepViewFile(start));
+    for (const char* method : {"--quiet", "--expmap"})
+        ASSERT_EQ(render({method, "--size", "24x16", "--zoom-to", path("end.vtxd"), "--frames", "3",
+                          path("wide.vtxd"), path(method[2] == 'e' ? "x%d.bmp" : "w%d.bmp")})
+                      .status,
+                  0);
+    EXPECT_EQ(readFile(path("x0.bmp")), readFile(path("w0.bmp")));
+    EXPECT_NE(readFile(path("x2.bmp")), readFile(path("x0.bmp")));
 }
 
 TEST_F(DeepCommandLine, CountsExistOnlyForEscapeTimeSets) {

@@ -6,6 +6,7 @@
 #include "DeepBatch.h"
 #include "DeepScene.h"
 #include "DeepViewFile.h"
+#include "ExpMap.h"
 #include "MinibrotFinder.h"
 #include "Render.h"
 #include "TextFile.h"
@@ -105,6 +106,10 @@ constexpr const char* HelpEnd =
     "  --find-minibrot      write the view of the minibrot nearest the centre (the\n"
     "                       search starts from a pixel of --size's picture)\n"
     "  --fps N              frames a second of a video, from 1 to 240 (default 30)\n"
+    "  --expmap             assemble a deep zoom movie's frames from one\n"
+    "                       exponential map (rings of log-spaced radii around the\n"
+    "                       point the frames zoom into) instead of rendering each:\n"
+    "                       faster for long movies of small zoom steps\n"
     "  --progress           show the progress even when stderr is no terminal\n"
     "  --quiet              show no progress (errors are still reported)\n"
     "  --help               show this help and exit\n"
@@ -318,7 +323,10 @@ void renderDeepView(RenderArguments& a, const std::function<void(int)>& progress
     movie.first = int(a.first);
     movie.last = int(a.last);
     movie.framePath = [&](int frame) { return outputOf(a, frame); };
-    deep::renderDeepZoomMovie(a.options, picture, movie, progress);
+    if (a.expmap)
+        deep::renderExpMapMovie(a.options, picture, movie, progress);
+    else
+        deep::renderDeepZoomMovie(a.options, picture, movie, progress);
 }
 
 } // namespace

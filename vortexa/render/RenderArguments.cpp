@@ -333,6 +333,7 @@ constexpr FlagOption FlagOptions[] = {
     {"--progress", &RenderArguments::progress},
     {"--quiet", &RenderArguments::quiet},
     {"--find-minibrot", &RenderArguments::findMinibrot},
+    {"--expmap", &RenderArguments::expmap},
 };
 
 template <class Option, std::size_t N>
@@ -409,6 +410,11 @@ Arguments parseArguments(int argc, const char* const* argv) {
     if (!a.options.counts.empty() && a.options.supersample > 1)
         throw WrongUse("option --counts writes one count per pixel, not per sample: it does not "
                        "go with --supersample");
+    if (a.expmap && !a.zoomTo)
+        throw WrongUse("option --expmap makes a zoom movie: give --zoom-to END and --frames N");
+    if (a.expmap && !a.deep)
+        throw WrongUse("option --expmap makes deep zoom movies: give the start as a deep view "
+                       "file (.vtxd) or by --re, --im and --width");
     std::string output = files[1];
     if (a.findMinibrot) {
         if (a.zoomTo || !a.options.counts.empty() || a.options.crop)

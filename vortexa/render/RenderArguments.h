@@ -47,6 +47,9 @@ struct RenderArguments {
     // .webm) instead of numbered pictures; --fps frames a second.
     std::optional<VideoFormat> video;
     int framesPerSecond = DefaultFramesPerSecond;
+    // --expmap: a deep movie's frames resampled from one exponential-map
+    // strip (ExpMap.h) instead of rendered one by one.
+    bool expmap = false;
     // --find-minibrot: the view's nearest minibrot, written as a deep view
     // file to the output instead of a picture.
     bool findMinibrot = false;

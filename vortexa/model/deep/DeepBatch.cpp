@@ -212,8 +212,7 @@ DeepView deepFrameView(const DeepView& start, const DeepView& end, int frame, in
     return view;
 }
 
-void renderDeepZoomMovie(const BatchOptions& options, const DeepPicture& picture,
-                         const DeepMovie& movie, const std::function<void(int)>& progress) {
+void checkDeepMovie(const DeepMovie& movie) {
     checkDeepView(movie.start);
     checkDeepView(movie.end);
     if (movie.start.set != movie.end.set ||
@@ -221,6 +220,11 @@ void renderDeepZoomMovie(const BatchOptions& options, const DeepPicture& picture
          (movie.start.juliaRe != movie.end.juliaRe || movie.start.juliaIm != movie.end.juliaIm)))
         throw std::runtime_error("the two views draw different sets: a zoom movie stays in one "
                                  "set");
+}
+
+void renderDeepZoomMovie(const BatchOptions& options, const DeepPicture& picture,
+                         const DeepMovie& movie, const std::function<void(int)>& progress) {
+    checkDeepMovie(movie);
     DeepView end = movie.end;
     end.limit = movie.start.limit;
     // The deepest frame sets the precision, the widest the orbit's tables.

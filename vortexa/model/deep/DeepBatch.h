@@ -65,6 +65,8 @@ struct DeepMovie {
     int frames = 2, first = 0, last = 1;
     std::function<std::string(int frame)> framePath;
 };
+// Checks both views, and that they draw the same set (std::runtime_error).
+void checkDeepMovie(const DeepMovie& movie);
 void renderDeepZoomMovie(const BatchOptions& options, const DeepPicture& picture,
                          const DeepMovie& movie, const std::function<void(int)>& progress);
 

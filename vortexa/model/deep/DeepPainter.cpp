@@ -3,6 +3,7 @@
 #include "DeepColour.h"
 
 #include <algorithm>
+#include <array>
 #include <thread>
 
 namespace vortexa::deep {
@@ -15,14 +16,42 @@ constexpr int SampleSide = 48;
 
 } // namespace
 
-DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, const ColourStyle& style,
-                                double cycle, int threads, const std::atomic<bool>* cancel) {
-    DeepColouring colouring{palette, cycle, 0, style};
+std::vector<std::array<int, 2>> colourSamplePixels(int width, int height) {
+    const int columns = std::min(width, SampleSide), rows = std::min(height, SampleSide);
+    std::vector<std::array<int, 2>> pixels;
+    pixels.reserve(std::size_t(columns) * std::size_t(rows));
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i)
+            pixels.push_back({int((2 * std::int64_t(i) + 1) * width / (2 * columns)),
+                              int((2 * std::int64_t(j) + 1) * height / (2 * rows))});
+    return pixels;
+}
+
+DeepColouring colouringOfSamples(Palette palette, double cycle,
+                                 std::vector<std::uint32_t> samples) {
+    DeepColouring colouring{palette, cycle, 0, {}};
     if (palette == Palette::Classic)
         return colouring;
-    const int width = scene.pictureWidth(), height = scene.pictureHeight();
-    const int columns = std::min(width, SampleSide), rows = std::min(height, SampleSide);
-    std::vector<std::uint32_t> samples(std::size_t(columns) * std::size_t(rows));
+    std::uint32_t origin = DeepBlack;
+    for (std::uint32_t c : samples)
+        origin = std::min(origin, c);
+    colouring.origin = origin == DeepBlack ? 0 : origin;
+    if (colouring.cycle <= 0)
+        colouring.cycle = autoCycleLength(palette, samples);
+    return colouring;
+}
+
+DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, const ColourStyle& style,
+                                double cycle, int threads, const std::atomic<bool>* cancel) {
+    auto styled = [&style](DeepColouring colouring) {
+        colouring.style = style;
+        return colouring;
+    };
+    if (palette == Palette::Classic)
+        return styled(colouringOfSamples(palette, cycle, {}));
+    const std::vector<std::array<int, 2>> pixels =
+        colourSamplePixels(scene.pictureWidth(), scene.pictureHeight());
+    std::vector<std::uint32_t> samples(pixels.size());
     // Every sample is one pixel, painted on the calling worker: starting
     // threads for each would cost far more than the pixel.
     DeepRun one;
@@ -31,13 +60,9 @@ DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, const C
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stopped{false};
     auto work = [&] {
-        for (std::size_t k = next++; k < samples.size() && !stopped; k = next++) {
-            const int i = int(k % std::size_t(columns)), j = int(k / std::size_t(columns));
-            const int x = int((2 * std::int64_t(i) + 1) * width / (2 * columns));
-            const int y = int((2 * std::int64_t(j) + 1) * height / (2 * rows));
-            if (!paintDeepCounts(scene, {x, y, 1, 1}, &samples[k], 1, one))
+        for (std::size_t k = next++; k < samples.size() && !stopped; k = next++)
+            if (!paintDeepCounts(scene, {pixels[k][0], pixels[k][1], 1, 1}, &samples[k], 1, one))
                 stopped = true;
-        }
     };
     const int workers =
         threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()));
@@ -49,13 +74,23 @@ DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, const C
         t.join();
     if (stopped)
         throw RenderCancelled();
-    std::uint32_t origin = DeepBlack;
-    for (std::uint32_t c : samples)
-        origin = std::min(origin, c);
-    colouring.origin = origin == DeepBlack ? 0 : origin;
-    if (colouring.cycle <= 0)
-        colouring.cycle = autoCycleLength(palette, samples);
-    return colouring;
+    return styled(colouringOfSamples(palette, cycle, std::move(samples)));
+}
+
+core::Colour deepPixelColour(const DeepColouring& colouring, std::uint32_t count,
+                             const EscapeDetail* detail, std::uint32_t limit, SetKind set) {
+    const Palette palette = colouring.palette;
+    if (!detail || count == DeepBlack)
+        return palette == Palette::Classic
+                   ? classicColour(count, limit, set)
+                   : cycledColour(palette, count, colouring.cycle, colouring.origin);
+    const ColourStyle& style = colouring.style;
+    const core::Colour base =
+        palette == Palette::Classic ? classicColour(count, limit, set)
+        : style.colouring == EscapeColouring::Count
+            ? cycledColour(palette, count, colouring.cycle, colouring.origin)
+            : smoothCycledColour(palette, detail->smooth, colouring.cycle, colouring.origin);
+    return styledColour(base, *detail, style);
 }
 
 DeepPainter::DeepPainter(std::shared_ptr<const DeepScene> scene, const DeepColouring& colouring,
@@ -103,18 +138,7 @@ void DeepPainter::paintRows(int rowBegin, int rowEnd, const PixelSink& sink,
 }
 
 core::Colour DeepPainter::colour(std::uint32_t count, const EscapeDetail* detail) const {
-    const Palette palette = colouring_.palette;
-    if (!detail || count == DeepBlack)
-        return palette == Palette::Classic
-                   ? classicColour(count, scene_->view().limit, scene_->view().set)
-                   : cycledColour(palette, count, colouring_.cycle, colouring_.origin);
-    const ColourStyle& style = colouring_.style;
-    const core::Colour base =
-        palette == Palette::Classic ? classicColour(count, scene_->view().limit, scene_->view().set)
-        : style.colouring == EscapeColouring::Count
-            ? cycledColour(palette, count, colouring_.cycle, colouring_.origin)
-            : smoothCycledColour(palette, detail->smooth, colouring_.cycle, colouring_.origin);
-    return styledColour(base, *detail, style);
+    return deepPixelColour(colouring_, count, detail, scene_->view().limit, scene_->view().set);
 }
 
 void DeepPainter::countRows(int rowBegin, int rowEnd, std::uint32_t* counts, std::ptrdiff_t stride,

@@ -12,6 +12,7 @@
 #include "DeepRender.h"
 #include "Palette.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,17 @@ struct DeepColouring {
 DeepColouring resolvedColouring(const DeepScene& scene, Palette palette, const ColourStyle& style,
                                 double cycle, int threads,
                                 const std::atomic<bool>* cancel = nullptr);
+
+// The pixels (x, y) of a width x height picture that the automatic colouring
+// looks at, spread evenly over it.
+std::vector<std::array<int, 2>> colourSamplePixels(int width, int height);
+// The colouring with its automatic values taken from those pixels' counts.
+DeepColouring colouringOfSamples(Palette palette, double cycle, std::vector<std::uint32_t> samples);
+
+// A pixel's colour as DeepPainter paints it; `detail` only when the style
+// needs it.
+core::Colour deepPixelColour(const DeepColouring& colouring, std::uint32_t count,
+                             const EscapeDetail* detail, std::uint32_t limit, SetKind set);
 
 class DeepPainter : public BandPainter {
 public:

@@ -58,6 +58,7 @@
 
 #include "DeepScene.h"
 #include "Palette.h"
+#include "WideNumber.h"
 
 #include <atomic>
 #include <cstddef>
@@ -99,5 +100,16 @@ bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* coun
 bool paintDeepCounts(const DeepScene& scene, PixelRect rect, std::uint32_t* counts,
                      std::ptrdiff_t stride, EscapeDetail* detail, std::ptrdiff_t detailStride,
                      const DeepRun& run, DeepStats* stats = nullptr);
+
+// Counts (and with `detail` details, z' in units of the scene's pixel
+// spacing) of any n points given as offsets from the view's centre, each
+// computed as a pixel at that point would be, into counts[i] (detail[i]).
+// The points go `perRow` at a time as one unit of work and of run.rowDone.
+// Every offset must lie within the scene's half diagonal, which its tables
+// were made for (DeepViewError before any point is computed). Returns false
+// when cancelled.
+bool paintDeepPoints(const DeepScene& scene, const WideComplex* offsets, std::size_t n, int perRow,
+                     std::uint32_t* counts, EscapeDetail* detail, const DeepRun& run,
+                     DeepStats* stats = nullptr);
 
 } // namespace vortexa::deep

@@ -480,7 +480,8 @@ PixelState startAt(const PixelIterator& it, int px, int py, bool detail) {
     const double fx = double(2L * px - it.pictureWidth) / twoW;
     const double fy = double(long(it.pictureHeight) - 2L * py) / twoW;
     const WideComplex offset =
-        add(wideComplex(it.width.m * fx, it.width.m * fy, it.width.e), it.minusShift);
+        add(it.offsets ? it.offsets[px] : wideComplex(it.width.m * fx, it.width.m * fy, it.width.e),
+            it.minusShift);
     PixelState p(it.start, it.rebase, it.julia ? WideComplex{} : offset, !it.julia);
     p.setDz(it.julia ? offset : WideComplex{});
     if (detail)

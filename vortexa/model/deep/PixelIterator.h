@@ -29,6 +29,9 @@ struct PixelIterator {
     // at a time); the counts are the same.
     int lanes = 0;
     std::uint64_t iterations = 0, skipped = 0;
+    // When set, pixel px of any row is the point offsets[px] from the view's
+    // centre instead of its place in the picture (paintDeepPoints).
+    const WideComplex* offsets = nullptr;
 
     static PixelIterator forScene(const DeepScene& scene);
     std::uint32_t pixel(int px, int py, EscapeDetail* detail = nullptr);
