@@ -20,18 +20,9 @@ using namespace vortexa::deep;
 
 namespace {
 
-DeepView mandelbrot(std::string re, std::string im, std::string width, std::uint32_t limit) {
-    DeepView v;
-    v.re = std::move(re);
-    v.im = std::move(im);
-    v.width = std::move(width);
-    v.limit = limit;
-    return v;
-}
-
 DeepView julia(std::string cRe, std::string cIm, std::string re, std::string im, std::string width,
                std::uint32_t limit) {
-    DeepView v = mandelbrot(std::move(re), std::move(im), std::move(width), limit);
+    DeepView v = exact::mandelbrot(std::move(re), std::move(im), std::move(width), limit);
     v.set = vortexa::SetKind::Julia;
     v.juliaRe = std::move(cRe);
     v.juliaIm = std::move(cIm);
@@ -55,32 +46,33 @@ struct DetailCase {
 std::vector<DetailCase> detailCases() {
     std::vector<DetailCase> cases;
     cases.push_back({"seahorse valley at 1e-7, where the double renderer draws",
-                     mandelbrot("-0.7436438870371587", "0.13182590420531197", "1e-7", 3000),
+                     exact::mandelbrot("-0.7436438870371587", "0.13182590420531197", "1e-7", 3000),
                      320,
                      240,
                      {0, 0, 8, 6},
                      0,
                      true});
     cases.push_back({"seahorse valley at 5e-11",
-                     mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000),
+                     exact::mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000),
                      320,
                      240,
                      {0, 0, 8, 6}});
     // A period-40 island near -2 beside a reference that escapes: its
     // pixels pass near 0 where the reference does not, and rebase.
     const auto island = exact::findNucleus("-1.9999999999999999999999877", "0", 40, 400);
-    cases.push_back({"an island at 1e-46 beside a reference that escapes",
-                     mandelbrot(exact::sum(island.re, "3e-47", 400), "2e-47", "1.6e-46", 3000),
-                     240,
-                     160,
-                     {96, 84, 8, 6}});
+    cases.push_back(
+        {"an island at 1e-46 beside a reference that escapes",
+         exact::mandelbrot(exact::sum(island.re, "3e-47", 400), "2e-47", "1.6e-46", 3000),
+         240,
+         160,
+         {96, 84, 8, 6}});
     cases.push_back({"1e-300 beside i, scaled steps",
-                     mandelbrot("2.1e-302", oneAnd(302, "9"), "1e-300", 4000),
+                     exact::mandelbrot("2.1e-302", oneAnd(302, "9"), "1e-300", 4000),
                      240,
                      160,
                      {110, 72, 6, 4}});
     cases.push_back({"1e-1000 beside i",
-                     mandelbrot("-3e-1002", oneAnd(1002, "3"), "1e-1000", 6000),
+                     exact::mandelbrot("-3e-1002", oneAnd(1002, "3"), "1e-1000", 6000),
                      240,
                      160,
                      {114, 74, 4, 3}});
@@ -200,7 +192,8 @@ TEST(DeepDetail, CountsAndDetailsAreTheSameWithEveryLaneWidth) {
 // A smooth or distance picture keeps the set black and colours the rest
 // otherwise than the count does; the batch job's picture takes its style.
 TEST(DeepDetail, ColouringsDifferOutsideTheSet) {
-    const DeepView view = mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000);
+    const DeepView view =
+        exact::mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000);
     ASSERT_TRUE(belowTakeOver(view));
     auto picture = [&](vortexa::Palette palette, vortexa::ColourStyle style) {
         DeepPicture p;

@@ -91,65 +91,8 @@ struct CropCase {
     bool long_ = false;  // run only with DEEP_LONG set (the benchmark's depths)
 };
 
-DeepView mandelbrot(std::string re, std::string im, std::string width, std::uint32_t limit) {
-    DeepView v;
-    v.re = std::move(re);
-    v.im = std::move(im);
-    v.width = std::move(width);
-    v.limit = limit;
-    return v;
-}
-
-std::vector<CropCase> cropCases() {
-    std::vector<CropCase> cases;
-    cases.push_back({"seahorse valley just below the take-over width",
-                     mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000),
-                     320,
-                     240,
-                     {0, 0, 40, 30}});
-    cases.push_back({"1e-50 beside the Misiurewicz point i",
-                     mandelbrot("1.3e-52", oneAnd(52, "7"), "1e-50", 3000),
-                     240,
-                     160,
-                     {100, 70, 24, 16}});
-    cases.push_back({"1e-300 where doubles' exponents end",
-                     mandelbrot("2.1e-302", oneAnd(302, "9"), "1e-300", 4000),
-                     240,
-                     160,
-                     {110, 72, 16, 12}});
-    cases.push_back({"1e-1000 beside i",
-                     mandelbrot("-3e-1002", oneAnd(1002, "3"), "1e-1000", 6000),
-                     240,
-                     160,
-                     {114, 74, 12, 8}});
-
-    // A period-40 island on the antenna near -2: the reference sits at the
-    // nucleus (its orbit returns to 0 exactly, every step near |z| = 2).
-    const auto island = exact::findNucleus("-1.9999999999999999999999877", "0", 40, 400);
-    cases.push_back({"a minibrot of period 40 at 4e-47 on the antenna",
-                     mandelbrot(island.re, "0", island.size, 3000),
-                     240,
-                     160,
-                     {220, 70, 20, 12}});
-    cases.push_back({"deep inside that minibrot: periodic interior",
-                     mandelbrot(island.re, "0", "1e-52", 3000),
-                     240,
-                     160,
-                     {100, 60, 12, 8}});
-    // The reference lies outside the island and escapes; the island's pixels
-    // pass near 0 where the reference does not, which only rebasing survives.
-    cases.push_back({"the island beside a reference that escapes",
-                     mandelbrot(exact::sum(island.re, "3e-47", 400), "2e-47", "1.6e-46", 3000),
-                     240,
-                     160,
-                     {60, 60, 24, 16}});
-    cases.push_back({"a seahorse minibrot off-centre, rebasing needed",
-                     mandelbrot("-0.743643887037158704752191506114774",
-                                "0.131825904205311970493132056385139", "6e-30", 6000),
-                     240,
-                     160,
-                     {0, 0, 24, 16}});
-
+// The rabbit's Julia set 1e-100 wide, just beside its repelling fixed point.
+DeepView rabbitNearItsFixedPoint() {
     DeepView julia;
     julia.set = vortexa::SetKind::Julia;
     julia.juliaRe = "-0.123";
@@ -159,6 +102,61 @@ std::vector<CropCase> cropCases() {
     julia.im = exact::sum(beta.second, "-0.9e-102", 500);
     julia.width = "1e-100";
     julia.limit = 3000;
+    return julia;
+}
+
+std::vector<CropCase> cropCases() {
+    std::vector<CropCase> cases;
+    cases.push_back({"seahorse valley just below the take-over width",
+                     exact::mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000),
+                     320,
+                     240,
+                     {0, 0, 40, 30}});
+    cases.push_back({"1e-50 beside the Misiurewicz point i",
+                     exact::mandelbrot("1.3e-52", oneAnd(52, "7"), "1e-50", 3000),
+                     240,
+                     160,
+                     {100, 70, 24, 16}});
+    cases.push_back({"1e-300 where doubles' exponents end",
+                     exact::mandelbrot("2.1e-302", oneAnd(302, "9"), "1e-300", 4000),
+                     240,
+                     160,
+                     {110, 72, 16, 12}});
+    cases.push_back({"1e-1000 beside i",
+                     exact::mandelbrot("-3e-1002", oneAnd(1002, "3"), "1e-1000", 6000),
+                     240,
+                     160,
+                     {114, 74, 12, 8}});
+
+    // A period-40 island on the antenna near -2: the reference sits at the
+    // nucleus (its orbit returns to 0 exactly, every step near |z| = 2).
+    const auto island = exact::findNucleus("-1.9999999999999999999999877", "0", 40, 400);
+    cases.push_back({"a minibrot of period 40 at 4e-47 on the antenna",
+                     exact::mandelbrot(island.re, "0", island.size, 3000),
+                     240,
+                     160,
+                     {220, 70, 20, 12}});
+    cases.push_back({"deep inside that minibrot: periodic interior",
+                     exact::mandelbrot(island.re, "0", "1e-52", 3000),
+                     240,
+                     160,
+                     {100, 60, 12, 8}});
+    // The reference lies outside the island and escapes; the island's pixels
+    // pass near 0 where the reference does not, which only rebasing survives.
+    cases.push_back(
+        {"the island beside a reference that escapes",
+         exact::mandelbrot(exact::sum(island.re, "3e-47", 400), "2e-47", "1.6e-46", 3000),
+         240,
+         160,
+         {60, 60, 24, 16}});
+    cases.push_back({"a seahorse minibrot off-centre, rebasing needed",
+                     exact::mandelbrot("-0.743643887037158704752191506114774",
+                                       "0.131825904205311970493132056385139", "6e-30", 6000),
+                     240,
+                     160,
+                     {0, 0, 24, 16}});
+
+    const DeepView julia = rabbitNearItsFixedPoint();
     cases.push_back({"the rabbit's Julia set at 1e-100", julia, 240, 160, {108, 72, 20, 12}});
 
     // z_1 passes 1e-200 from 0, far inside the steps kept aside, while the
@@ -177,8 +175,8 @@ std::vector<CropCase> cropCases() {
     // Chaotic: about one pixel in twenty changes its exact count under a
     // millionth of the pixel spacing; (117, 6) is one of them.
     cases.push_back({"chaotic seahorse minibrot surroundings at 1e-30",
-                     mandelbrot("-0.743643887037158704752191506114774",
-                                "0.131825904205311970493132056385139", "1e-30", 50000),
+                     exact::mandelbrot("-0.743643887037158704752191506114774",
+                                       "0.131825904205311970493132056385139", "1e-30", 50000),
                      128,
                      128,
                      {112, 4, 8, 4}});
@@ -289,7 +287,7 @@ TEST(DeepRender, AgreesWithTheShallowRendererAroundTheTakeOver) {
             std::snprintf(width, sizeof width, "%.17g", takeOver * factor);
             std::snprintf(re, sizeof re, "%.17g", spot.re);
             std::snprintf(im, sizeof im, "%.17g", spot.im);
-            const DeepView view = mandelbrot(re, im, width, vortexa::MaxIterationLimit);
+            const DeepView view = exact::mandelbrot(re, im, width, vortexa::MaxIterationLimit);
             EXPECT_EQ(belowTakeOver(view), factor < 1);
             const int w = 160, h = 120;
             const auto shallow = shallowCounts(spot.re, spot.im, core::parseFloat(width, '.'), w, h,
@@ -302,7 +300,7 @@ TEST(DeepRender, AgreesWithTheShallowRendererAroundTheTakeOver) {
 // c = -2 + iy with y near 1e-202 escapes at once (|c|^2 = 4 + y^2), though
 // |c|^2 rounds to 4 in doubles; its neighbours on either side agree too.
 TEST(DeepRender, TheColumnThroughMinusTwoEscapesExactly) {
-    const DeepView view = mandelbrot("-2", "0", "1e-200", 3000);
+    const DeepView view = exact::mandelbrot("-2", "0", "1e-200", 3000);
     const PixelRect columns{63, 0, 3, 128};
     const auto engine = engineCounts(view, 128, 128, columns);
     EXPECT_EQ(engine, exact::mpfrCounts(view, 128, 128, columns)) << picture(engine, 3);
@@ -311,7 +309,7 @@ TEST(DeepRender, TheColumnThroughMinusTwoEscapesExactly) {
 }
 
 TEST(DeepRender, CropsBandsAndThreadsGiveTheWholePicturesCounts) {
-    const DeepView view = mandelbrot("-3e-62", oneAnd(62, "3"), "1e-60", 3000);
+    const DeepView view = exact::mandelbrot("-3e-62", oneAnd(62, "3"), "1e-60", 3000);
     const int w = 64, h = 48;
     const auto whole = engineCounts(view, w, h, {0, 0, w, h}, 2);
     EXPECT_EQ(engineCounts(view, w, h, {0, 0, w, h}, 1), whole);
@@ -332,7 +330,7 @@ TEST(DeepRender, CropsBandsAndThreadsGiveTheWholePicturesCounts) {
 }
 
 TEST(DeepRender, FramesSharingACentreReuseTheOrbit) {
-    const DeepView wide = mandelbrot("-3e-62", oneAnd(62, "3"), "1e-58", 3000);
+    const DeepView wide = exact::mandelbrot("-3e-62", oneAnd(62, "3"), "1e-58", 3000);
     DeepView narrow = wide;
     narrow.width = "1e-60";
     const DeepScene first(wide, 64, 48, precisionBits(narrow));
@@ -357,18 +355,10 @@ TEST(DeepRender, FramesSharingACentreReuseTheOrbit) {
 // a fresh orbit.
 TEST(DeepRender, AMovedViewDrawsFromTheEarlierOrbitExactly) {
     const DeepView seahorse =
-        mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000);
-    const DeepView besideI = mandelbrot("1.3e-52", oneAnd(52, "7"), "1e-50", 3000);
+        exact::mandelbrot("-0.7436438870371587", "0.13182590420531197", "5e-11", 3000);
+    const DeepView besideI = exact::mandelbrot("1.3e-52", oneAnd(52, "7"), "1e-50", 3000);
     const auto island = exact::findNucleus("-1.9999999999999999999999877", "0", 40, 400);
-    DeepView julia;
-    julia.set = vortexa::SetKind::Julia;
-    julia.juliaRe = "-0.123";
-    julia.juliaIm = "0.745";
-    const auto beta = exact::juliaBeta(julia.juliaRe, julia.juliaIm, 500);
-    julia.re = exact::sum(beta.first, "1.7e-102", 500);
-    julia.im = exact::sum(beta.second, "-0.9e-102", 500);
-    julia.width = "1e-100";
-    julia.limit = 3000;
+    const DeepView julia = rabbitNearItsFixedPoint();
     struct Move {
         const char* tag;
         DeepView from;
@@ -382,7 +372,7 @@ TEST(DeepRender, AMovedViewDrawsFromTheEarlierOrbitExactly) {
              Move{"four notches near the centre", seahorse, 4, 130, 84, {100, 60, 16, 10}},
              Move{"a zoom out", besideI, -1, 110, 75, {104, 70, 16, 10}},
              Move{"beside the periodic point replacing an escaping centre",
-                  mandelbrot(exact::sum(island.re, "3e-47", 400), "2e-47", "1.6e-46", 3000),
+                  exact::mandelbrot(exact::sum(island.re, "3e-47", 400), "2e-47", "1.6e-46", 3000),
                   1,
                   100,
                   90,
@@ -422,8 +412,9 @@ TEST(DeepRender, AViewOutOfTheEarlierOrbitsReachComputesItsOwn) {
     julia.limit = 2000;
     DeepView otherConstant = julia;
     otherConstant.juliaIm = "0.157";
-    const DeepView seahorse = mandelbrot("-0.743643887037158704752191506114774",
-                                         "0.131825904205311970493132056385139", "1e-30", 3000);
+    const DeepView seahorse =
+        exact::mandelbrot("-0.743643887037158704752191506114774",
+                          "0.131825904205311970493132056385139", "1e-30", 3000);
     struct Case {
         const char* tag;
         DeepView from, to;
@@ -443,7 +434,7 @@ TEST(DeepRender, AViewOutOfTheEarlierOrbitsReachComputesItsOwn) {
 }
 
 TEST(DeepRender, CancelStopsThePaintAndRowsAreReported) {
-    const DeepView view = mandelbrot("-3e-62", oneAnd(62, "3"), "1e-60", 3000);
+    const DeepView view = exact::mandelbrot("-3e-62", oneAnd(62, "3"), "1e-60", 3000);
     const DeepScene scene(view, 32, 24);
     std::vector<std::uint32_t> out(32 * 24);
     std::vector<int> reported;

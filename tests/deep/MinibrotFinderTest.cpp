@@ -39,15 +39,6 @@ double nucleusOffset(const Minibrot& m, std::uint32_t n) {
                     inWidths(m.im, truth.im, m.framed.width));
 }
 
-DeepView mandelbrot(std::string re, std::string im, std::string width, std::uint32_t limit) {
-    DeepView v;
-    v.re = std::move(re);
-    v.im = std::move(im);
-    v.width = std::move(width);
-    v.limit = limit;
-    return v;
-}
-
 struct KnownMinibrot {
     const char* name;
     DeepView view;
@@ -61,26 +52,26 @@ const KnownMinibrot Known[] = {
     // The whole set, and the period-2 disc with no island among periods 3
     // and 4 near it: sizes 1 and 0.5 by the size formula's own
     // normalisation (the disc's diameter).
-    {"main cardioid", mandelbrot("0.1", "0.05", "0.5", 100), 64, 32, 32, 1, "1"},
-    {"period-2 disc", mandelbrot("-1.02", "0.01", "0.3", 100), 64, 32, 32, 2, "5e-1"},
-    {"period 3 on the axis", mandelbrot("-1.75", "0", "0.1", 1000), 64, 32, 32, 3, "1.90"},
+    {"main cardioid", exact::mandelbrot("0.1", "0.05", "0.5", 100), 64, 32, 32, 1, "1"},
+    {"period-2 disc", exact::mandelbrot("-1.02", "0.01", "0.3", 100), 64, 32, 32, 2, "5e-1"},
+    {"period 3 on the axis", exact::mandelbrot("-1.75", "0", "0.1", 1000), 64, 32, 32, 3, "1.90"},
     // A bulb leads to the island it grows on, or when it grows on the whole
     // set, to the island nearest the point among the next periods: at the
     // start view's seahorse valley the disc shows the 14/29 bulb, but the
     // minibrot is a period-35 island beside it.
-    {"start view's seahorse valley, cursor", mandelbrot("-0.1", "0", "4.8", 500), 384, 140, 184, 35,
-     "1.03"},
-    {"seahorse valley, another cursor", mandelbrot("-0.5", "0", "3", 500), 384, 160, 179, 37,
+    {"start view's seahorse valley, cursor", exact::mandelbrot("-0.1", "0", "4.8", 500), 384, 140,
+     184, 35, "1.03"},
+    {"seahorse valley, another cursor", exact::mandelbrot("-0.5", "0", "3", 500), 384, 160, 179, 37,
      "2.32"},
-    {"the period-6 bulb of the period-3 island", mandelbrot("-1.7728", "0", "0.002", 1000), 64, 32,
-     32, 3, "1.90"},
+    {"the period-6 bulb of the period-3 island", exact::mandelbrot("-1.7728", "0", "0.002", 1000),
+     64, 32, 32, 3, "1.90"},
     // Near the tip: the orbit hangs at |z| = 2 for 39 steps, so the minibrot
     // is 1e-46 across; the search needs five times the view's digits.
-    {"period 40 near -2", mandelbrot("-1.99999999999999999999989", "0", "3e-23", 100000), 64, 32,
-     32, 40, "3.64"},
+    {"period 40 near -2", exact::mandelbrot("-1.99999999999999999999989", "0", "3e-23", 100000), 64,
+     32, 32, 40, "3.64"},
     {"benchmark location 1e14",
-     mandelbrot("-1.759817130804847813610825010561798238244",
-                "-0.01259331079974986538374663184326485845034", "4e-14", 4036),
+     exact::mandelbrot("-1.759817130804847813610825010561798238244",
+                       "-0.01259331079974986538374663184326485845034", "4e-14", 4036),
      64, 32, 32, 252, "4.12"},
 };
 
@@ -118,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Table, KnownMinibrots, testing::ValuesIn(Known), [](con
 
 TEST(MinibrotFinder, Period3NucleusIsTheRootOfItsPolynomial) {
     // c^3 + 2c^2 + c + 1 = 0 has this real root.
-    const Minibrot m = findMinibrot(mandelbrot("-1.75", "0", "0.1", 1000), 64, 64, 32, 32);
+    const Minibrot m = findMinibrot(exact::mandelbrot("-1.75", "0", "0.1", 1000), 64, 64, 32, 32);
     EXPECT_EQ(m.re.substr(0, 21), "-1.754877666246692760");
 }
 
 TEST(MinibrotFinder, RefusesWhatHasNoMinibrot) {
-    DeepView julia = mandelbrot("0", "0", "3", 100);
+    DeepView julia = exact::mandelbrot("0", "0", "3", 100);
     julia.set = SetKind::Julia;
     julia.juliaRe = "-0.8";
     julia.juliaIm = "0.156";
@@ -133,7 +124,7 @@ TEST(MinibrotFinder, RefusesWhatHasNoMinibrot) {
     } cases[] = {
         {julia, MinibrotError::Reason::NotMandelbrot},
         // Every point escapes within a few steps.
-        {mandelbrot("1.5", "1.5", "0.01", 100), MinibrotError::Reason::NoPeriod},
+        {exact::mandelbrot("1.5", "1.5", "0.01", 100), MinibrotError::Reason::NoPeriod},
     };
     for (const auto& c : cases) {
         try {
@@ -147,8 +138,9 @@ TEST(MinibrotFinder, RefusesWhatHasNoMinibrot) {
 
 TEST(MinibrotFinder, HearsTheCancelFlag) {
     std::atomic<bool> cancel{true};
-    EXPECT_THROW(findMinibrot(mandelbrot("-1.75", "0", "0.1", 1000), 64, 64, 32, 32, &cancel),
-                 DeepCancelled);
+    EXPECT_THROW(
+        findMinibrot(exact::mandelbrot("-1.75", "0", "0.1", 1000), 64, 64, 32, 32, &cancel),
+        DeepCancelled);
 }
 
 } // namespace

@@ -12,6 +12,16 @@
 
 namespace vortexa::deep::exact {
 
+// A Mandelbrot view of these texts.
+inline DeepView mandelbrot(std::string re, std::string im, std::string width, std::uint32_t limit) {
+    DeepView v;
+    v.re = std::move(re);
+    v.im = std::move(im);
+    v.width = std::move(width);
+    v.limit = limit;
+    return v;
+}
+
 // At `bits` (0: the view's precisionBits plus 64), each pixel's point moved
 // by (moveX, moveY) pixel spacings.
 std::vector<std::uint32_t> mpfrCounts(const DeepView& view, int pictureWidth, int pictureHeight,
