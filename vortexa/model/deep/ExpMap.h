@@ -16,8 +16,8 @@
 // strip by its log radius and angle from P and its colour interpolated
 // bilinearly between the four cells around it, each coloured as the frame's
 // own painter would colour it (the automatic cycle and origin from the
-// frame's sample pixels, taken from their nearest cells; distances in the
-// frame's pixels).
+// frame's own sample pixels, counted exactly on the band's scene; distances
+// in the frame's pixels).
 //
 
 #include "DeepBatch.h"
